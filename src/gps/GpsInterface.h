@@ -1,0 +1,132 @@
+// The one GPS interface: the serial link to the receiver, the NMEA line
+// assembler and parser, the GPS data store that every screen reads, and the
+// diagnostic log. Only the GPS worker thread writes; the accessors hand out
+// whole values to any thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/MessageQueue.h"
+#include "platform/SerialPort.h"
+#include "platform/WindowHandles.h"
+
+class CSettings;
+namespace platform {
+class Registry;
+class Clock;
+}  // namespace platform
+
+struct SatInfo {
+    std::int32_t prn = 0;  // 0 = empty slot
+    std::int32_t elevation = 0;
+    std::int32_t azimuth = 0;
+    std::int32_t snr = 0;  // 0..100, 101 for anything above
+};
+
+inline constexpr int kSatSlots = 30;
+inline constexpr int kShownSats = 12;
+inline constexpr int kReadChunk = 82;
+inline constexpr int kCarryBytes = 166;
+inline constexpr int kWorkingCopyBytes = 88;
+
+// The line assembler's carry-over text and the last RMC status letter live
+// once per process, outside the object.
+extern char g_lineCarry[kCarryBytes + 1];
+extern char g_rmcStatus;
+
+class CGpsInterface {
+public:
+    CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
+                  platform::WindowTable& windows);
+    CGpsInterface(const CGpsInterface&) = delete;
+    CGpsInterface& operator=(const CGpsInterface&) = delete;
+
+    // Where the diagnostic log goes and what its header reads.
+    void SetDiagnostics(platform::Registry* registry, const platform::Clock* clock,
+                        std::string logPath);
+
+    // Serial link, worker thread only.
+    bool TryPort(int portNumber, int baud);
+    bool OpenPort(platform::WindowHandle window);
+    void ClosePort();
+    void SetRmcWindow(platform::WindowHandle window);
+    bool AutoDetectStep(int& step);
+    bool IsPortOpen() const { return m_hPort != nullptr; }
+
+    // The worker thread's body: runs until TM_QUIT, returns 1.
+    int RunWorker(platform::MessageQueue& queue);
+
+    // Line assembly and parsing, worker thread only.
+    void ReadStep(bool paused);
+    // Feeds bytes as if one read had returned them (also used by ReadStep).
+    void ProcessChunk(const char* chunk, int length, bool paused);
+    void ParseSentence(const char* line, bool paused);
+
+    // Diagnostic log, worker thread only.
+    void DiagStart(platform::WindowHandle window);
+    void DiagLogChunk(const char* text);
+    void DiagFinish();
+
+    // Accessors, any thread. Text destinations hold at least the stated sizes.
+    void GetTimeText(char* dest) const;  // 9
+    void GetDateText(char* dest) const;  // 9
+    void GetLatText(char* dest) const;  // 12
+    void GetLonText(char* dest) const;  // 13
+    double GetUtcTime() const;
+    double GetSpeedMps() const;
+    double GetCourse() const;
+    double GetAltitude() const;
+    bool IsFixValid() const;
+    bool GetSatellites(SatInfo* dest) const;  // kShownSats slots
+    bool GetLinkState(int& inView) const;
+    std::uint32_t GetInterfaceStatus() const;
+    int GetBadMessages() const;
+    int GetBadChecksums() const;
+
+private:
+    void ParseGga(bool paused);
+    void ParseGsv(bool paused);
+    void ParseRmc(bool paused);
+    char* NextField();
+    void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
+
+    platform::SerialPortOpener& m_ports;
+    CSettings& m_settings;
+    platform::WindowTable& m_windows;
+
+    std::unique_ptr<platform::SerialPort> m_hPort;
+    platform::LineSettings m_portSettings;
+    platform::WindowHandle m_hUpdateWnd = platform::kNoWindow;
+    platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
+    platform::WindowHandle m_hDiagWnd = platform::kNoWindow;
+
+    // The store, guarded by m_storeMutex while a sentence is stored.
+    mutable std::mutex m_storeMutex;
+    bool m_bFixValid = false;
+    std::uint32_t m_interfaceStatus = 0xFFFFFFFFu;
+    std::int32_t m_badMessages = 0;
+    std::int32_t m_badChecksums = 0;
+    std::int32_t m_satsInView = 0;
+    char m_timeText[9] = "";
+    float m_utcTime = 0.0f;
+    char m_dateText[9] = "";
+    float m_speedKnots = 0.0f;
+    float m_course = 0.0f;
+    float m_altitude = 0.0f;
+    char m_latText[12] = "";
+    char m_lonText[13] = "";
+    SatInfo m_sats[kSatSlots];
+
+    std::FILE* m_pDiagFile = nullptr;
+    platform::Registry* m_diagRegistry = nullptr;
+    const platform::Clock* m_diagClock = nullptr;
+    std::string m_diagPath;
+
+    // Parser working state (worker thread only).
+    char m_workCopy[kWorkingCopyBytes] = "";
+    char* m_fieldCursor = nullptr;
+};

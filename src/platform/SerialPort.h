@@ -1,0 +1,39 @@
+// The serial port service: ports are opened by number (COM1..COM8); what a
+// number means on this machine is the opener's business.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+struct LineSettings {
+    int baud = 0;
+    int dataBits = 8;
+    int stopBits = 1;
+    bool parity = false;
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Driver queue sizes; a driver may ignore them.
+    virtual bool SetQueueSizes(int receiveBytes, int transmitBytes) = 0;
+    virtual bool GetLineSettings(LineSettings& out) = 0;
+    virtual bool SetLineSettings(const LineSettings& settings) = 0;
+
+    // Reads at most maxBytes; returns the count (0 when the read timed out) or
+    // -1 when the read call failed. Returns within about 100 ms on a silent line.
+    virtual int Read(char* buffer, int maxBytes) = 0;
+    // Returns the count written or -1.
+    virtual int Write(const char* data, int length) = 0;
+};
+
+class SerialPortOpener {
+public:
+    virtual ~SerialPortOpener() = default;
+    // Opens port 1..8 exclusively for reading and writing; null when it cannot.
+    virtual std::unique_ptr<SerialPort> Open(int portNumber) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Window handles and posted window events. A handle is an opaque number that
+// stays valid only while its receiver is registered: posting to a handle whose
+// window is gone returns false and touches nothing.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "platform/Messages.h"
+
+namespace platform {
+
+using WindowHandle = std::uintptr_t;  // 0 = no window
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Receives posted events. Called on the posting thread, so it must only queue
+// the event (the Qt one hands it to the event loop) and never block for long.
+class EventReceiver {
+public:
+    virtual ~EventReceiver() = default;
+    virtual void OnPosted(const Message& message) = 0;
+};
+
+class WindowTable {
+public:
+    static constexpr int kCapacity = 64;
+
+    // 0 when the table is full.
+    WindowHandle Register(EventReceiver* receiver);
+
+    // Once this returns, no post reaches the receiver any more.
+    void Unregister(WindowHandle handle);
+
+    bool Post(WindowHandle handle, unsigned id, WParam wParam = 0, LParam lParam = 0);
+
+private:
+    struct Slot {
+        WindowHandle handle = kNoWindow;
+        EventReceiver* receiver = nullptr;
+    };
+    std::mutex m_mutex;
+    Slot m_slots[kCapacity];
+    WindowHandle m_nextHandle = 1;
+};
+
+// The process's one table, as the device has one window manager.
+WindowTable& Windows();
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/MessageQueue.h"
+#include "platform/WorkerThread.h"
+
+using namespace std::chrono_literals;
+using platform::Message;
+using platform::MessageQueue;
+
+TEST(MessageQueue, PeekTakesOnlyTheRangeAndKeepsOrder)
+{
+    MessageQueue q;
+    ASSERT_TRUE(q.Post({2000, 1, 0}));
+    ASSERT_TRUE(q.Post({1031, 2, 0}));
+    ASSERT_TRUE(q.Post({1035, 3, 0}));
+    Message m;
+    ASSERT_TRUE(q.PeekRemove(1029, 1038, m));
+    EXPECT_EQ(m.id, 1031u);
+    ASSERT_TRUE(q.PeekRemove(1029, 1038, m));
+    EXPECT_EQ(m.id, 1035u);
+    EXPECT_FALSE(q.PeekRemove(1029, 1038, m));
+    ASSERT_TRUE(q.PeekRemove(0, 5000, m));
+    EXPECT_EQ(m.wParam, 1u);
+}
+
+TEST(MessageQueue, FullAndClosedQueuesRefusePosts)
+{
+    MessageQueue q;
+    for (int i = 0; i < MessageQueue::kCapacity; ++i)
+        ASSERT_TRUE(q.Post({1030, 0, 0}));
+    EXPECT_FALSE(q.Post({1030, 0, 0}));
+    q.Close();
+    Message m;
+    EXPECT_TRUE(q.PeekRemove(1030, 1030, m)) << "waiting messages survive Close";
+    EXPECT_FALSE(q.Post({1030, 0, 0}));
+}
+
+TEST(MessageQueue, WaitReturnsPromptlyWhenAMessageArrives)
+{
+    MessageQueue q;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q.WaitForMessage(20ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 15ms);
+
+    std::thread sender([&] {
+        std::this_thread::sleep_for(5ms);
+        q.Post({1029, 0, 0});
+    });
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(q.WaitForMessage(5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    sender.join();
+}
+
+TEST(WorkerThread, PostsFailAfterTheBodyEndsAndARestartAcceptsThemAgain)
+{
+    platform::WorkerThread worker;
+    auto body = [](MessageQueue& q) {
+        Message m;
+        while (!q.PeekRemove(1029, 1029, m))
+            q.WaitForMessage(100ms);
+        return 1;
+    };
+    ASSERT_TRUE(worker.Start(body, platform::ThreadPriority::JustAboveIdle));
+    EXPECT_FALSE(worker.Start(body)) << "one thread at a time";
+    ASSERT_TRUE(worker.Post(1029));
+    worker.Join();
+    EXPECT_EQ(worker.ExitCode(), 1);
+    EXPECT_FALSE(worker.Post(1029));
+    ASSERT_TRUE(worker.Start(body));
+    EXPECT_TRUE(worker.Post(1029));
+    worker.Join();
+}
