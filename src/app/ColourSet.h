@@ -1,14 +1,7 @@
 // One set of the seven drawing-element colours (day or night).
 #pragma once
 
-#include <cstdint>
-
-using Colour = std::uint32_t;  // red + 256 * green + 65536 * blue
-
-constexpr Colour Rgb(int r, int g, int b)
-{
-    return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
-}
+#include "platform/Colour.h"
 
 class CColourSet {
 public:

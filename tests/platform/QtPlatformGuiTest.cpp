@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <thread>
+#include <vector>
+
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtUi.h"
+#include "platform/qt/QtWindowReceiver.h"
+#include "support/QtApp.h"
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+Colour PixelAt(const platform::QtSurface& s, int x, int y)
+{
+    const QRgb p = s.Image().pixel(x, y);
+    return Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+class Collector : public QObject {
+public:
+    std::vector<platform::Message> got;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != platform::PostedMessageEvent::EventType())
+            return QObject::event(e);
+        got.push_back(static_cast<platform::PostedMessageEvent*>(e)->message());
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(QtSurface, ShapesCoverTheDevicesPixels)
+{
+    testsupport::QtApp();
+    platform::QtSurface s(240, 180);
+    s.FillRect({0, 0, 240, 180}, Rgb(0, 0, 0));
+    s.FillRect({10, 10, 20, 20}, Rgb(255, 0, 0));
+    EXPECT_EQ(PixelAt(s, 10, 10), Rgb(255, 0, 0));
+    EXPECT_EQ(PixelAt(s, 19, 19), Rgb(255, 0, 0));
+    EXPECT_EQ(PixelAt(s, 20, 20), Rgb(0, 0, 0)) << "right and bottom are exclusive";
+
+    s.SetPen({platform::PenStyle::Solid, 1, Rgb(0, 255, 0)});
+    s.SetNullBrush();
+    s.Rectangle({4, 38, 26, 142});
+    EXPECT_EQ(PixelAt(s, 4, 38), Rgb(0, 255, 0));
+    EXPECT_EQ(PixelAt(s, 25, 141), Rgb(0, 255, 0));
+    EXPECT_EQ(PixelAt(s, 26, 142), Rgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(s, 15, 90), Rgb(0, 0, 0)) << "a null brush leaves the inside";
+
+    s.SetPixel({100, 100}, Rgb(1, 2, 3));
+    EXPECT_EQ(PixelAt(s, 100, 100), Rgb(1, 2, 3));
+    s.SetPixel({-1, 500}, Rgb(1, 2, 3));  // outside: ignored, no crash
+}
+
+TEST(QtSurface, TextLandsInItsRectangleInTheTextColour)
+{
+    testsupport::QtApp();
+    platform::QtSurface s(240, 100);
+    s.FillRect({0, 0, 240, 100}, Rgb(0, 0, 0));
+    s.SetTextColour(Rgb(0, 255, 255));
+    s.SetBackgroundOpaque(false);
+    s.SelectFont(platform::FontId::Large);
+    s.DrawText("88", {100, 20, 140, 60}, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            if (PixelAt(s, x, y) != Rgb(0, 255, 255))
+                continue;
+            const bool in = x >= 95 && x < 145 && y >= 15 && y < 65;
+            (in ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(QtWindowReceiver, EventsFromAnotherThreadArriveInOrderOnTheLoop)
+{
+    testsupport::QtApp();
+    platform::WindowTable table;
+    Collector target;
+    platform::WindowHandle handle;
+    {
+        platform::QtWindowReceiver receiver(&target, table);
+        handle = receiver.Handle();
+        ASSERT_NE(handle, platform::kNoWindow);
+        std::thread worker([&] {
+            for (unsigned i = 0; i < 50; ++i)
+                table.Post(handle, 1025 + (i % 4), i);
+        });
+        worker.join();
+        QElapsedTimer timer;
+        timer.start();
+        while (target.got.size() < 50 && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_EQ(target.got.size(), 50u);
+        for (unsigned i = 0; i < 50; ++i)
+            EXPECT_EQ(target.got[i].wParam, i);
+    }
+    EXPECT_FALSE(table.Post(handle, 1025)) << "the window is gone";
+}
+
+TEST(QtUi, DeviceFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(platform::QtFilterFromDeviceFilter("Alarms (*.alm)|*.alm||"), "Alarms (*.alm)");
+    EXPECT_EQ(platform::QtFilterFromDeviceFilter("Trak (*.trk)|*.trk|All (*.*)|*.*||"), "Trak (*.trk);;All (*.*)");
+    EXPECT_EQ(platform::QtFilterFromDeviceFilter(""), "");
+}
