@@ -6,6 +6,13 @@
 
 #include <cmath>
 
+// A resource compiled into a static library registers itself only when asked,
+// and the registration function lives outside any namespace.
+static void InitBitmaps()
+{
+    Q_INIT_RESOURCE(bitmaps);
+}
+
 namespace platform {
 
 namespace {
@@ -28,8 +35,15 @@ QPolygon ToPolygon(const Point* points, int count)
     return polygon;
 }
 
+}  // namespace
+
+void LoadBitmapResources();
+
+namespace {
+
 const QImage* BitmapResource(int id)
 {
+    LoadBitmapResources();
     // Bitmaps are decoded once and kept for the life of the process.
     static QHash<int, QImage> cache;
     auto it = cache.find(id);
@@ -39,6 +53,12 @@ const QImage* BitmapResource(int id)
 }
 
 }  // namespace
+
+void LoadBitmapResources()
+{
+    static const bool once = (InitBitmaps(), true);
+    (void)once;
+}
 
 QColor ToQColor(Colour colour)
 {

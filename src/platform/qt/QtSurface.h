@@ -53,4 +53,7 @@ private:
 
 QColor ToQColor(Colour colour);
 
+// Makes the compiled-in bitmaps (":/bitmaps/<number>.png") available.
+void LoadBitmapResources();
+
 }  // namespace platform
