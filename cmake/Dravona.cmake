@@ -27,7 +27,8 @@ endfunction()
 # dravona_test_folder(<name> DIR <folder> [LIBS <targets>...])
 # *Test.cpp files of a tests/ folder become one binary labelled "unit",
 # *ITest.cpp files one labelled "integration", *GuiTest.cpp one labelled "gui"
-# (run on the offscreen platform), *E2eTest.cpp one labelled "e2e".
+# (they make their QApplication on the offscreen platform), *E2eTest.cpp one
+# labelled "e2e".
 function(dravona_test_folder name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -61,10 +62,10 @@ function(dravona_test_folder name)
         target_compile_definitions(${exe} PRIVATE DRAVONA_BINARY="$<TARGET_FILE:dravona>")
         add_dependencies(${exe} dravona)
       endif()
-      set(env "DRAVONA_NMEA_DIR=${PROJECT_SOURCE_DIR}/../shared/nmea;QT_QPA_PLATFORM=offscreen")
+      # One variable only: a list here would be split into property names.
       gtest_discover_tests(${exe}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+        PROPERTIES LABELS ${label} ENVIRONMENT "DRAVONA_NMEA_DIR=${PROJECT_SOURCE_DIR}/../shared/nmea" TIMEOUT 300)
     endif()
   endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "app/ColourFile.h"
 #include "app/ColourSet.h"
 
 namespace platform {
@@ -12,6 +13,9 @@ class Clock;
 }  // namespace platform
 
 inline constexpr int kPathChars = 260;  // 259 characters and the terminator
+
+// The caption of the program's message boxes where no other is named.
+inline constexpr const char* kAppCaption = "Dravona";
 
 // The registry keys and the configuration file's place under InstallDir.
 inline constexpr const char* kMachineKey = "SOFTWARE\\Apps\\Kelmora Dravona";
@@ -27,7 +31,8 @@ public:
     enum class LoadResult { Loaded, MissingRegistryKey };
 
     // Fills every member from the registry and the configuration file. The
-    // caller shows the "Failure" box and ends the process on MissingRegistryKey.
+    // caller shows the "Failure" box and ends the process on MissingRegistryKey,
+    // which also stands for an InstallDir that is absent or too long for a path.
     LoadResult Load(platform::Registry& registry);
     // Writes the configuration file; false when it could not be written.
     bool Save(const platform::Clock& clock) const;
@@ -53,43 +58,48 @@ public:
     CColourSet& DaySet() { return m_daySet; }
     CColourSet& NightSet() { return m_nightSet; }
 
-    int m_colourMode = 2;
-    bool m_economy = false;
-    bool m_performance = false;
-    int m_units = 1;
-    double m_speedFactor = 2.2369501918184787;
-    double m_distFactor = 0.0006213750532829108;
-    double m_ringMetres = 1609.334;
-    int m_upperScreens[5] = {1, 1, 1, 1, 1};
-    int m_lowerScreens[6] = {1, 1, 1, 1, 1, 1};
-    int m_cycleOn = 0;
-    int m_cycleSeconds = 30;
-    double m_greenEnd = 13.411117;
-    double m_yellowStart = 22.351861;
-    double m_yellowEnd = 31.292606;
-    double m_redStart = 44.703722;
-    double m_dialTop = 62.585211;
+    // The defaults are those of SetDefaults, which the constructor applies.
+    int m_colourMode;
+    bool m_economy;
+    bool m_performance;
+    int m_units;
+    double m_speedFactor;
+    double m_distFactor;
+    double m_ringMetres;
+    int m_upperScreens[5];
+    int m_lowerScreens[6];  // the fourth flag is reserved: no lower screen uses it
+    int m_cycleOn;
+    int m_cycleSeconds;
+    double m_greenEnd;
+    double m_yellowStart;
+    double m_yellowEnd;
+    double m_redStart;
+    double m_dialTop;
     // Written by the GPS worker after a successful auto-detect, read by the
     // user-interface thread: atomics keep each a whole value.
-    std::atomic<int> m_baud{0};
-    std::atomic<int> m_port{0};
-    std::atomic<bool> m_txOn{true};
-    char m_lastColourFile[kPathChars] = "";
-    char m_lastSetupFile[kPathChars] = "";
-    char m_lastAlarmFile[kPathChars] = "";
-    char m_lastWaypointFile[kPathChars] = "";
-    char m_lastTrakFile[kPathChars] = "";
-    char m_lastRouteFile[kPathChars] = "";
-    char m_configPath[kPathChars] = "";
-    int m_night = 0;
+    std::atomic<int> m_baud;
+    std::atomic<int> m_port;
+    std::atomic<bool> m_txOn;
+    char m_lastColourFile[kPathChars];
+    char m_lastSetupFile[kPathChars];
+    char m_lastAlarmFile[kPathChars];
+    char m_lastWaypointFile[kPathChars];
+    char m_lastTrakFile[kPathChars];
+    char m_lastRouteFile[kPathChars];
+    char m_configPath[kPathChars];
+    int m_night;
 
 private:
+    // The default of every member; the configuration path has none.
+    void SetDefaults();
+    // Every member but the configuration path zero, as before the first load
+    // of the process: what a value the configuration file cannot give is left at.
+    void Clear();
+    bool ReadRegistryUserValues(platform::Registry& registry);
+    const CColourSet& SetInUse() const { return m_night == 0 ? m_daySet : m_nightSet; }
+    // The step of the four stepping operations over one kind's flags.
+    int StepScreen(const int* flags, const int (&flagOfScreen)[5], int current, int step) const;
+
     CColourSet& m_daySet;
     CColourSet& m_nightSet;
 };
-
-// Reads a colours file into the two sets; false (sets unchanged) when it does
-// not open, and the caller shows "Colours not found".
-bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet);
-// Writes both sets in the colours file format, atomically.
-bool SaveColours(const char* path, const CColourSet& daySet, const CColourSet& nightSet);

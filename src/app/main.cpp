@@ -1,17 +1,33 @@
 // The program: a headless command when one is named, otherwise the trip computer.
+#include <QApplication>
+
+#include <clocale>
 #include <cstdio>
+#include <string>
 
 #include "app/cli/Commands.h"
+#include "app/ui/TripApp.h"
 
 int main(int argc, char** argv)
 {
     const int status = cli::RunCommand(argc, argv);
     if (status >= 0)
         return status;
-    if (argc >= 2) {
-        std::fprintf(stderr, "dravona: unknown command '%s' (see dravona --help)\n", argv[1]);
+    TripOptions options;
+    std::string message;
+    if (!ParseTripOptions(argc, argv, options, message)) {
+        std::fputs(message.c_str(), stderr);
         return 2;
     }
-    std::fprintf(stderr, "dravona: the dashboard is not built yet; see dravona --help\n");
-    return 1;
+    // Qt's own scaling enlarges the 240 x 320 logical pixels; the screens are
+    // drawn unsmoothed, so they grow by pixel doubling.
+    if (options.scale > 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
+    QApplication app(argc, argv);
+    // Qt takes the user's locale; every file and sentence is read and written
+    // with a decimal point whatever the country.
+    std::setlocale(LC_NUMERIC, "C");
+    CTripApp trip(options);
+    trip.InitInstance();
+    return trip.ExitCode();
 }

@@ -4,6 +4,7 @@
 // whole values to any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,8 @@ public:
     bool OpenPort(platform::WindowHandle window);
     void ClosePort();
     void SetRmcWindow(platform::WindowHandle window);
+    // Receiver of the sentence events when a log is fed without a port.
+    void SetUpdateWindow(platform::WindowHandle window) { m_hUpdateWnd = window; }
     bool AutoDetectStep(int& step);
     bool IsPortOpen() const { return m_hPort != nullptr; }
 
@@ -88,11 +91,21 @@ public:
     int GetBadChecksums() const;
 
 private:
+    // Checks, names and parses the line held in m_workCopy.
+    void ParseWorkCopy(bool paused);
     void ParseGga(bool paused);
     void ParseGsv(bool paused);
     void ParseRmc(bool paused);
     char* NextField();
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
+
+    // The worker loop's locals and the steps of one iteration.
+    struct WorkerState;
+    void TakeThreadMessage(const platform::Message& message, WorkerState& state);
+    void CountDiagnostic(WorkerState& state);
+    void StepAutoDetect(WorkerState& state);
+    void DeliverReply(WorkerState& state);
+    void Rest(platform::MessageQueue& queue, const WorkerState& state);
 
     platform::SerialPortOpener& m_ports;
     CSettings& m_settings;
@@ -107,7 +120,8 @@ private:
     // The store, guarded by m_storeMutex while a sentence is stored.
     mutable std::mutex m_storeMutex;
     bool m_bFixValid = false;
-    std::uint32_t m_interfaceStatus = 0xFFFFFFFFu;
+    // Written by the worker, read by the GPS Setup dialog's lamp at any time.
+    std::atomic<std::uint32_t> m_interfaceStatus{0xFFFFFFFFu};
     std::int32_t m_badMessages = 0;
     std::int32_t m_badChecksums = 0;
     std::int32_t m_satsInView = 0;
@@ -121,10 +135,22 @@ private:
     char m_lonText[13] = "";
     SatInfo m_sats[kSatSlots];
 
-    std::FILE* m_pDiagFile = nullptr;
+    // The running log's text, written out whole when the run ends so a power
+    // cut leaves the last complete log; null when no run is active.
+    std::unique_ptr<std::string> m_pDiagFile;
     platform::Registry* m_diagRegistry = nullptr;
     const platform::Clock* m_diagClock = nullptr;
     std::string m_diagPath;
+
+    // The search over ports and baud rates; it survives between searches.
+    struct AutoDetectState {
+        int baudIndex = 0;
+        int portUnderTest = 1;
+        int tries = 0;
+        int passes = 0;
+        int startBaud = 0;
+    };
+    AutoDetectState m_autoDetect;
 
     // Parser working state (worker thread only).
     char m_workCopy[kWorkingCopyBytes] = "";

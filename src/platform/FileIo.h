@@ -14,7 +14,8 @@ namespace platform {
 // untouched) on any failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Reads at most maxBytes from the start of the file; empty when it cannot be opened.
+// Reads at most maxBytes from the start of the file; empty when it cannot be
+// opened or read (a folder, a device that went away).
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes);
 
 }  // namespace platform

@@ -25,4 +25,5 @@ TEST(FileIo, FailuresAreReportedAndTouchNothing)
     EXPECT_FALSE(platform::WriteFileAtomically(dir.File("no/such/folder/x"), "x"));
     EXPECT_FALSE(platform::WriteFileAtomically("", "x"));
     EXPECT_FALSE(platform::ReadFileBytes(dir.File("missing"), 10).has_value());
+    EXPECT_FALSE(platform::ReadFileBytes(dir.Path(), 10).has_value()) << "a folder is not a file";
 }

@@ -1,4 +1,9 @@
 #include "app/cli/Commands.h"
+#include "app/cli/Dump.h"
+#include "app/cli/Record.h"
+#include "app/cli/Register.h"
+#include "app/cli/Render.h"
+#include "app/cli/Sun.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +14,11 @@ namespace {
 
 const Command kCommands[] = {
     {"--help", "this list", PrintHelp},
+    {"--register", "create the registry keys and the installation folder", RunRegister},
+    {"record", "record the track of a receiver log into a .trk file", RunRecord},
+    {"render", "draw the main display after replaying part of a receiver log", RunRender},
+    {"sun", "sun and moon positions, rises and sets at a moment and place", RunSun},
+    {"dump", "parse a receiver log and print each sentence event as JSON", RunDump},
     {nullptr, nullptr, nullptr},
 };
 

@@ -67,16 +67,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         return std::nullopt;
     std::string out;
     char buffer[4096];
+    bool failed = false;
     while (out.size() < maxBytes) {
         const std::size_t want = std::min(sizeof buffer, maxBytes - out.size());
         const ssize_t n = ::read(fd, buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
+        failed = n < 0;  // a folder, or a device that went away
         if (n <= 0)
             break;
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (failed)
+        return std::nullopt;
     return out;
 }
 

@@ -69,6 +69,8 @@ QFont QtSurface::FontForPoints(double points)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
+    // Whole pixels in the colours asked for, as on the device's panel.
+    font.setStyleStrategy(QFont::NoAntialias);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     return font;
 }

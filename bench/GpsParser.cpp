@@ -1,0 +1,130 @@
+// The NMEA parser's speed: one sentence of each kind through ParseSentence,
+// and a 1 Hz receiver stream (RMC, GGA, three GSV) through the line assembler
+// in reads of 82 bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/ColourSet.h"
+#include "app/Settings.h"
+#include "gps/GpsInterface.h"
+#include "platform/SerialPort.h"
+#include "platform/WindowHandles.h"
+
+namespace {
+
+class NoPorts : public platform::SerialPortOpener {
+public:
+    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
+};
+
+class CountingWindow : public platform::EventReceiver {
+public:
+    void OnPosted(const platform::Message&) override { ++events; }
+    long events = 0;
+};
+
+// A parser whose events go to a window that only counts them.
+struct Bench {
+    Bench() : settings(day, night), gps(ports, settings, windows)
+    {
+        settings.m_txOn = false;
+        window = windows.Register(&counter);
+        gps.OpenPort(window);
+        gps.SetRmcWindow(window);
+    }
+    ~Bench() { windows.Unregister(window); }
+
+    CColourSet day;
+    CColourSet night;
+    CSettings settings;
+    NoPorts ports;
+    platform::WindowTable windows;
+    CountingWindow counter;
+    CGpsInterface gps;
+    platform::WindowHandle window = platform::kNoWindow;
+};
+
+const char kRmc[] = "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,31.5,74.0,150626,,,A*6A";
+const char kGga[] = "$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69";
+const char kGsv[] = "$GPGSV,3,1,12,02,70,048,45,05,11,311,26,07,44,164,42,09,27,254,38*74";
+
+void ParseOne(benchmark::State& state, const char* line)
+{
+    Bench b;
+    for (auto _ : state)
+        b.gps.ParseSentence(line, false);
+    state.counters["sentences_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (b.gps.GetBadChecksums() != 0)
+        state.SkipWithError("the sample sentence has a wrong checksum");
+}
+
+void BM_ParseSentenceRmc(benchmark::State& state)
+{
+    ParseOne(state, kRmc);
+}
+void BM_ParseSentenceGga(benchmark::State& state)
+{
+    ParseOne(state, kGga);
+}
+void BM_ParseSentenceGsv(benchmark::State& state)
+{
+    ParseOne(state, kGsv);
+}
+
+std::string Checksummed(const std::string& body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// The sentences of a receiver's seconds, one after another.
+std::string Stream(int seconds)
+{
+    std::string text;
+    for (int s = 0; s < seconds; ++s) {
+        char t[16];
+        std::snprintf(t, sizeof t, "08%02d%02d.000", (s / 60) % 60, s % 60);
+        text += Checksummed(std::string("GPRMC,") + t + ",A,5212.3078,N,00007.1232,E,31.5,74.0,150626,,,A");
+        text += Checksummed(std::string("GPGGA,") + t + ",5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,");
+        text += Checksummed("GPGSV,3,1,12,02,70,048,45,05,11,311,26,07,44,164,42,09,27,254,38");
+        text += Checksummed("GPGSV,3,2,12,13,57,290,46,15,08,096,23,18,35,018,40,20,19,134,35");
+        text += Checksummed("GPGSV,3,3,12,24,63,209,47,26,04,338,22,29,48,072,44,30,01,190,19");
+    }
+    return text;
+}
+
+void BM_ProcessChunkStream(benchmark::State& state)
+{
+    constexpr int kSeconds = 3600;
+    constexpr int kSentencesPerSecond = 5;
+    const std::string stream = Stream(kSeconds);
+    Bench b;
+    g_lineCarry[0] = '\0';
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < stream.size(); at += kReadChunk) {
+            const std::size_t n = std::min<std::size_t>(kReadChunk, stream.size() - at);
+            b.gps.ProcessChunk(stream.data() + at, static_cast<int>(n), false);
+        }
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["sentences_per_s"] =
+        benchmark::Counter(rounds * kSeconds * kSentencesPerSecond, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+    if (b.gps.GetBadChecksums() != 0 || b.counter.events == 0)
+        state.SkipWithError("the stream did not parse cleanly");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ParseSentenceRmc);
+BENCHMARK(BM_ParseSentenceGga);
+BENCHMARK(BM_ParseSentenceGsv);
+BENCHMARK(BM_ProcessChunkStream)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,101 @@
+#include "app/ColourFile.h"
+
+#include <string>
+
+#include "app/ColourSet.h"
+#include "app/ScanCursor.h"
+#include "app/Settings.h"
+#include "platform/FileIo.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr std::size_t kReadLimit = 225;
+constexpr int kValues = 2 * CColourSet::kElementCount;
+
+// The numbers and blanks of the file as 8-bit text. The text ends at a zero
+// code unit, as a C string would; other code units outside 7-bit ASCII can be
+// part of no number and become a character that stops the scan.
+std::string NarrowFromUtf16Le(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = static_cast<unsigned char>(bytes[i]) |
+                              (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+        if (unit == 0)
+            break;
+        text += unit < 0x80 ? static_cast<char>(unit) : '\x7f';
+    }
+    return text;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Every number of a whole file is followed by a blank, so a number still
+// running when the read limit was reached has lost digits: it is treated as
+// missing rather than read as a wrong colour.
+void DropCutNumber(std::string& text)
+{
+    while (!text.empty() && !IsBlank(text.back()))
+        text.pop_back();
+}
+
+void AppendUtf16Le(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+}
+
+}  // namespace
+
+bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet)
+{
+    if (path == nullptr)
+        return false;
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path, kReadLimit);
+    if (!bytes)
+        return false;
+    std::string text = NarrowFromUtf16Le(*bytes);
+    if (bytes->size() == kReadLimit)
+        DropCutNumber(text);
+
+    int values[kValues] = {};
+    ScanCursor in(text);
+    for (int& value : values) {
+        if (!in.Int(value))
+            break;
+    }
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        nightSet.SetColour(e, static_cast<Colour>(values[e]));
+        daySet.SetColour(e, static_cast<Colour>(values[CColourSet::kElementCount + e]));
+    }
+    return true;
+}
+
+bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, platform::Ui& ui)
+{
+    if (LoadColours(path, daySet, nightSet))
+        return true;
+    ui.ShowMessage(kAppCaption, kColoursNotFound, platform::MessageIcon::Error);
+    return false;
+}
+
+bool SaveColours(const char* path, const CColourSet& daySet, const CColourSet& nightSet)
+{
+    std::string text;
+    for (const CColourSet* set : {&nightSet, &daySet}) {
+        for (int e = 0; e < CColourSet::kElementCount; ++e) {
+            text += std::to_string(static_cast<int>(set->GetColour(e)));
+            text += ' ';
+        }
+    }
+    std::string bytes;
+    AppendUtf16Le(bytes, text);
+    return platform::WriteFileAtomically(path, bytes);
+}

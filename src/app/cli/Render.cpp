@@ -1,0 +1,132 @@
+#include "app/cli/Render.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/ReplayFeeder.h"
+#include "app/cli/LogPlayer.h"
+#include "app/ui/DisplayResources.h"
+#include "display/MainDisplay.h"
+#include "motion/MotionHistory.h"
+#include "navigation/TrakStore.h"
+
+namespace cli {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: dravona render LOG --epochs N --upper U --lower L [--band B] --out FILE.png\n"
+    "\n"
+    "Replays the first N epochs of the receiver log LOG (an epoch ends with an RMC\n"
+    "sentence) through the main display's event handling, with upper screen U\n"
+    "and lower screen L (1..5) and band mode B (1..3, default 1), and writes the\n"
+    "composed 240 x 320 picture to FILE.png. No window is opened.\n";
+
+struct RenderArguments {
+    std::string log;
+    std::string out;
+    int epochs = -1;
+    int upper = 0;
+    int lower = 0;
+    int band = 1;
+};
+
+bool ReadInt(const char* text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool Parse(int argc, char** argv, RenderArguments& a)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool ok = value != nullptr;
+        if (std::strcmp(arg, "--epochs") == 0)
+            ok = ok && ReadInt(value, 0, 1000000, a.epochs);
+        else if (std::strcmp(arg, "--upper") == 0)
+            ok = ok && ReadInt(value, 1, 5, a.upper);
+        else if (std::strcmp(arg, "--lower") == 0)
+            ok = ok && ReadInt(value, 1, 5, a.lower);
+        else if (std::strcmp(arg, "--band") == 0)
+            ok = ok && ReadInt(value, 1, 3, a.band);
+        else if (std::strcmp(arg, "--out") == 0)
+            a.out = ok ? value : "";
+        else if (a.log.empty() && arg[0] != '-')
+            ok = true, a.log = arg, --i;
+        else
+            ok = false;
+        if (!ok)
+            return false;
+        ++i;
+    }
+    return !a.log.empty() && !a.out.empty() && a.epochs >= 0 && a.upper != 0 && a.lower != 0;
+}
+
+}  // namespace
+
+int RunRender(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    RenderArguments a;
+    if (!Parse(argc, argv, a)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    CReplayFeeder epochs;
+    std::string error;
+    if (!epochs.Load(a.log, error)) {
+        std::fprintf(stderr, "dravona render: %s\n", error.c_str());
+        return 2;
+    }
+
+    // Fonts and pictures need Qt's painting, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "dravona";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+
+    CMainDisplay* display = nullptr;
+    LogPlayer player([&display](unsigned event) { display->OnGpsEvent(event); });
+    CMotionHistory motion(player.Settings());
+    CTrakStore trak;
+    CLowerScreens lower;
+    CDisplayResources resources;
+    CMainDisplay main({player.Settings(), player.Gps(), motion, trak, lower, nullptr}, resources.Surfaces());
+    display = &main;
+    main.m_upperScreen = a.upper;
+    main.m_lowerScreen = a.lower;
+    main.m_bandMode = a.band;
+    // Areas no event has drawn show the background, as on a fresh display.
+    const Colour background = player.Settings().GetBackgroundColour();
+    resources.m_upperSurface.FillRect({0, 0, 240, 180}, background);
+    resources.m_bandSurface.FillRect({0, 0, 240, 40}, background);
+    resources.m_lowerSurface.FillRect({0, 0, 240, 100}, background);
+
+    for (int i = 0; i < a.epochs && i < epochs.EpochCount(); ++i)
+        player.Feed(epochs.Epoch(i).data(), epochs.Epoch(i).size());
+
+    if (!resources.Compose().save(QString::fromStdString(a.out), "PNG")) {
+        std::fprintf(stderr, "dravona render: cannot write %s\n", a.out.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace cli

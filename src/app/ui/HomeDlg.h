@@ -1,0 +1,79 @@
+// The home screen: the picture with the release, "Main Screens" and "Exit",
+// and the Configuration menu. It refuses the main screens until a receiver has
+// been seen, and offers auto-detect when the port fails.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "platform/WorkerThread.h"
+#include "platform/qt/QtWindowReceiver.h"
+
+class CSettings;
+class QPushButton;
+class QMenuBar;
+namespace platform {
+class Registry;
+class Ui;
+}  // namespace platform
+
+// What the home screen works with.
+struct HomeContext {
+    CSettings& settings;
+    platform::Registry& registry;
+    platform::Ui& ui;
+    platform::WindowTable& windows;
+};
+
+class CHomeDlg : public QDialog {
+public:
+    // Results of the modal run.
+    static constexpr int kExit = 1;
+    static constexpr int kMainScreens = 2;
+    static constexpr int kFailed = 3;  // the registry key is gone: end with exit code 1
+
+    CHomeDlg(const HomeContext& context, QWidget* parent = nullptr);
+    ~CHomeDlg() override;
+
+    // Runs the opening steps and the modal loop; returns kExit, kMainScreens or kFailed.
+    int Run();
+
+    // Presses the two buttons as the user would (tests and the keyboard use them).
+    void PressMainScreens();
+    void PressExit();
+
+    bool GpsNotFound() const { return m_gpsNotFound; }
+    // The window the worker answers, once the screen has opened.
+    platform::WindowHandle Handle() const { return m_receiver ? m_receiver->Handle() : platform::kNoWindow; }
+    const std::string& VersionText() const { return m_versionText; }
+    const std::string& ReleaseText() const { return m_releaseText; }
+
+    platform::WorkerThread* m_pGpsThread = nullptr;
+    int m_reason = 0;
+
+    // Asks for the main screens as soon as a receiver is found (a car that
+    // starts the program at ignition).
+    bool m_enterOnFound = false;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool Open();
+    void OnGpsFound();
+    void OnGpsFail();
+    void ShowButtonColour();
+    bool PostRegister(platform::WindowHandle window);
+
+    HomeContext m_context;
+    QPushButton* m_mainButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    bool m_gpsNotFound = true;
+    std::string m_versionText;
+    std::string m_releaseText;
+    std::unique_ptr<platform::QtWindowReceiver> m_receiver;
+};

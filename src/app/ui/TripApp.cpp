@@ -1,0 +1,165 @@
+#include "app/ui/TripApp.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/ColourFile.h"
+#include "app/ReplayFeeder.h"
+#include "app/Startup.h"
+#include "app/ui/DisplayResources.h"
+#include "app/ui/Globals.h"
+#include "app/ui/HomeDlg.h"
+#include "display/ui/MainDisplayDlg.h"
+#include "platform/posix/FileRegistry.h"
+#include "platform/posix/StderrUi.h"
+#include "platform/posix/SysfsPower.h"
+#include "platform/posix/SystemClock.h"
+#include "platform/posix/TermiosSerial.h"
+#include "platform/qt/QtUi.h"
+
+namespace {
+
+bool ReadNumber(const char* text, double low, double high, double& out)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= low && value <= high))
+        return false;
+    out = value;
+    return true;
+}
+
+const char* const kUsage =
+    "usage: dravona [--scale N] [--fullscreen] [--main-screens]\n"
+    "               [--replay LOG [--rate EPOCHS_PER_S] [--port N]]\n"
+    "               [--quit-after SECONDS] [--snapshot FILE.png]\n"
+    "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
+
+void LoadLastFiles(CGlobals& g, platform::Ui& ui)
+{
+    CSettings& s = g.settings;
+    if (s.m_lastColourFile[0] != '\0')
+        LoadColours(s.m_lastColourFile, g.daySet, g.nightSet, ui);
+    if (s.m_lastTrakFile[0] != '\0')
+        g.oldTrak.Load(s.m_lastTrakFile);
+}
+
+}  // namespace
+
+bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double value = 0;
+        if (std::strcmp(arg, "--fullscreen") == 0) {
+            out.fullScreen = true;
+        } else if (std::strcmp(arg, "--main-screens") == 0) {
+            out.mainScreens = true;
+        } else if (std::strcmp(arg, "--scale") == 0 && hasValue && ReadNumber(argv[++i], 1, 8, value)) {
+            out.scale = static_cast<int>(value);
+        } else if (std::strcmp(arg, "--quit-after") == 0 && hasValue && ReadNumber(argv[++i], 0.1, 86400, value)) {
+            out.quitAfter = value;
+        } else if (std::strcmp(arg, "--snapshot") == 0 && hasValue) {
+            out.snapshot = argv[++i];
+        } else if (std::strcmp(arg, "--replay") == 0 && hasValue) {
+            out.replayLog = argv[++i];
+        } else if (std::strcmp(arg, "--rate") == 0 && hasValue && ReadNumber(argv[++i], 0.01, 1000, value)) {
+            out.replayRate = value;
+        } else if (std::strcmp(arg, "--port") == 0 && hasValue && ReadNumber(argv[++i], 1, 8, value)) {
+            out.replayPort = static_cast<int>(value);
+        } else {
+            message = std::string("dravona: bad option '") + arg + "'\n" + kUsage;
+            return false;
+        }
+    }
+    if ((out.replayPort != 0 || out.replayRate != 1.0) && out.replayLog.empty()) {
+        message = std::string("dravona: --rate and --port go with --replay\n") + kUsage;
+        return false;
+    }
+    return true;
+}
+
+bool CTripApp::InitInstance()
+{
+    platform::FileRegistry registry(platform::FileRegistry::DefaultPath());
+    platform::SystemClock clock;
+    platform::SysfsPower power;
+    // DRAVONA_UI=stderr prints message boxes instead of showing them, for
+    // unattended runs (tests, benchmarks) where nobody could press OK.
+    platform::QtUi qtUi;
+    platform::StderrUi stderrUi;
+    const bool unattended = qEnvironmentVariable("DRAVONA_UI") == QLatin1String("stderr");
+    platform::Ui& ui = unattended ? static_cast<platform::Ui&>(stderrUi) : qtUi;
+    platform::WindowTable& windows = platform::Windows();
+    platform::TermiosSerialOpener ports(platform::ReadSerialPortPaths(registry));
+
+    CGlobals globals(ports, windows);
+    if (!LoadSettingsAtStartup(globals.settings, registry, ui)) {
+        m_exitCode = 1;
+        return false;
+    }
+    globals.gps.SetDiagnostics(&registry, &clock, registry.QueryText(platform::RegistryRoot::LocalMachine,
+                                                                     kMachineKey, "InstallDir").value_or(".") +
+                                                      "/TrakDiag.txt");
+
+    CReplayFeeder feeder;
+    if (!m_options.replayLog.empty()) {
+        std::string error;
+        if (!feeder.Load(m_options.replayLog, error) || !feeder.Start(m_options.replayRate)) {
+            std::fprintf(stderr, "dravona: --replay: %s\n", error.empty() ? "no pseudo-terminal" : error.c_str());
+            m_exitCode = 2;
+            return false;
+        }
+        int port = m_options.replayPort;
+        if (port == 0)
+            port = globals.settings.m_port >= 1 && globals.settings.m_port <= 8 ? globals.settings.m_port.load() : 1;
+        // For this run only: the registry keeps the user's own mapping.
+        ports.SetPath(port, feeder.DevicePath());
+        globals.settings.m_port = port;
+        if (globals.settings.m_baud == 0)
+            globals.settings.m_baud = 4800;
+    }
+
+    // Dialogs in light grey with black text.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 192));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    QApplication::setPalette(palette);
+
+    HomeContext home{globals.settings, registry, ui, windows};
+    MainDisplayModel model{globals.settings, globals.gps, globals.motion, globals.presentTrak, globals.lowerScreens, &power};
+    MainDisplayWorkers workers;
+    workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
+    workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
+    {
+        auto resources = std::make_unique<CDisplayResources>();
+        g_displayResources = resources.get();
+        {
+            CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
+            qtUi.SetParent(&dlg);
+            dlg.SetEnterOnFound(m_options.mainScreens);
+            dlg.SetFullScreen(m_options.fullScreen);
+            if (m_options.fullScreen)
+                dlg.setWindowState(Qt::WindowFullScreen);
+            if (m_options.quitAfter > 0)
+                QTimer::singleShot(static_cast<int>(m_options.quitAfter * 1000), &dlg, [&dlg] { dlg.RequestExit(); });
+            dlg.exec();
+            if (!m_options.snapshot.empty() && !resources->Compose().save(QString::fromStdString(m_options.snapshot)))
+                std::fprintf(stderr, "dravona: cannot write %s\n", m_options.snapshot.c_str());
+            qtUi.SetParent(nullptr);
+            m_exitCode = dlg.ExitCode();
+        }
+        g_displayResources = nullptr;
+    }
+    feeder.Stop();
+    if (m_exitCode == 0)
+        globals.settings.Save(clock);
+    return false;
+}

@@ -1,0 +1,214 @@
+#include "astro/TimeDate.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Month numbers outside 1..12 come from unchecked date texts; folding them onto
+// the calendar keeps the table lookup inside the table.
+int MonthLength(int month, int year)
+{
+    const int index = ((month - 1) % 12 + 12) % 12;
+    if (index == 1) {
+        return year % 4 == 0 ? 29 : 28;
+    }
+    return kMonthDays[index];
+}
+
+// The year field holds the calendar year modulo 100; a carry past 99 or a
+// borrow below 00 stays inside two digits so the date text keeps its shape.
+int WrapYear(int year)
+{
+    return (year % 100 + 100) % 100;
+}
+
+void ParseTime(const char* text, int& hour, int& minute, int& second)
+{
+    if (text == nullptr) {
+        return;
+    }
+    if (std::strlen(text) >= 8) {
+        std::sscanf(text, "%2d:%2d:%2d", &hour, &minute, &second);
+    } else {
+        std::sscanf(text, "%2d:%2d", &hour, &minute);
+        second = 0;
+    }
+}
+
+int Sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// Compares the concatenation head + tail with whole, as one string comparison
+// of the joined text would, without building the joined text.
+int CompareJoined(const char* head, const char* tail, const char* whole)
+{
+    const char* parts[2] = {head, tail};
+    for (const char* part : parts) {
+        for (; *part != '\0'; ++part, ++whole) {
+            if (*part != *whole) {
+                return Sign(static_cast<unsigned char>(*part) - static_cast<unsigned char>(*whole));
+            }
+        }
+    }
+    return *whole == '\0' ? 0 : -1;
+}
+
+}  // namespace
+
+CTimeDate::CTimeDate() = default;
+
+CTimeDate::CTimeDate(const platform::Clock& clock)
+{
+    const platform::DateTime now = clock.LocalNow();
+    m_hour = now.hour;
+    m_minute = now.minute;
+    m_second = now.second;
+    m_day = now.day;
+    m_month = now.month;
+    m_year = WrapYear(now.year);
+    FormatTimeText();
+    FormatDateText();
+}
+
+void CTimeDate::SetDate(int day, int month, int year)
+{
+    m_day = day;
+    m_month = month;
+    m_year = year;
+    FormatDateText();
+}
+
+void CTimeDate::SetTimeText(const char* text)
+{
+    ParseTime(text, m_hour, m_minute, m_second);
+    FormatTimeText();
+}
+
+void CTimeDate::SetDateText(const char* text)
+{
+    if (text == nullptr) {
+        return;
+    }
+    std::sscanf(text, "%2d/%2d/%2d", &m_day, &m_month, &m_year);
+    std::snprintf(m_dateText, sizeof m_dateText, "%s", text);
+}
+
+void CTimeDate::SetTexts(const char* timeText, const char* dateText)
+{
+    SetTimeText(timeText);
+    SetDateText(dateText);
+}
+
+void CTimeDate::GetTime(int& hour, int& minute, int& second) const
+{
+    hour = m_hour;
+    minute = m_minute;
+    second = m_second;
+}
+
+void CTimeDate::GetDate(int& day, int& month, int& year) const
+{
+    day = m_day;
+    month = m_month;
+    year = m_year;
+}
+
+int CTimeDate::SecondsSince(const char* timeText) const
+{
+    int hour = m_hour;
+    int minute = m_minute;
+    int second = m_second;
+    ParseTime(timeText, hour, minute, second);
+    return (hour * 3600 + minute * 60 + second) - (m_hour * 3600 + m_minute * 60 + m_second);
+}
+
+int CTimeDate::Compare(const char* dateText, const char* timeText) const
+{
+    // A date text that cannot be read orders as the earliest day.
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (dateText != nullptr) {
+        std::sscanf(dateText, "%2d/%2d/%2d", &day, &month, &year);
+    }
+    char givenDate[40];
+    std::snprintf(givenDate, sizeof givenDate, "%02d%02d%02d", year, month, day);
+    char ownKey[80];
+    std::snprintf(ownKey, sizeof ownKey, "%02d%02d%02d%02d:%02d:%02d", m_year, m_month, m_day, m_hour,
+                  m_minute, m_second);
+    return CompareJoined(givenDate, timeText != nullptr ? timeText : "", ownKey);
+}
+
+void CTimeDate::AddOffset(int hours, int minutes, int seconds)
+{
+    if (hours >= 0) {
+        m_second += seconds;
+        if (m_second >= 60) {
+            minutes += m_second / 60;
+            m_second %= 60;
+        }
+        m_minute += minutes;
+        if (m_minute >= 60) {
+            hours += m_minute / 60;
+            m_minute %= 60;
+        }
+        m_hour += hours;
+        if (m_hour >= 24) {
+            m_day += m_hour / 24;
+            m_hour %= 24;
+        }
+        const int length = MonthLength(m_month, m_year);
+        if (m_day > length) {
+            m_month += m_day / length;
+            m_day %= length;
+        }
+        if (m_month > 12) {
+            m_year = WrapYear(m_year + 1);
+            m_month -= 12;
+        }
+    } else {
+        int h = -hours;
+        m_second -= seconds;
+        if (m_second < 0) {
+            ++minutes;
+            m_second += 60;
+        }
+        m_minute -= minutes;
+        if (m_minute < 0) {
+            ++h;
+            m_minute += 60;
+        }
+        m_hour -= h;
+        if (m_hour < 0) {
+            --m_day;
+            m_hour += 24;
+        }
+        if (m_day < 1) {
+            --m_month;
+            m_day += m_month == 0 ? 31 : MonthLength(m_month, m_year);
+        }
+        if (m_month < 1) {
+            m_year = WrapYear(m_year - 1);
+            m_month += 12;
+        }
+    }
+    FormatTimeText();
+    FormatDateText();
+}
+
+void CTimeDate::FormatTimeText()
+{
+    std::snprintf(m_timeText, sizeof m_timeText, "%02d:%02d:%02d", m_hour, m_minute, m_second);
+}
+
+void CTimeDate::FormatDateText()
+{
+    std::snprintf(m_dateText, sizeof m_dateText, "%02d/%02d/%02d", m_day, m_month, m_year);
+}

@@ -1,0 +1,142 @@
+#include "display/MainDisplay.h"
+
+#include <cmath>
+
+#include "app/Settings.h"
+#include "display/PressedFeedback.h"
+#include "display/SatelliteScreens.h"
+#include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
+#include "motion/MotionHistory.h"
+#include "navigation/TrakRecorder.h"
+#include "navigation/TrakStore.h"
+
+namespace {
+
+// Past 10 silent ticks (2.2 s) the worker is asked to pause; past 11 (2.4 s)
+// the window gives up waiting for its answer and pauses by itself.
+constexpr int kPauseWorkerAfter = 10;
+constexpr int kDataLostAfter = 11;
+constexpr int kTicksPerSecond = 5;
+
+}  // namespace
+
+CMainDisplay::CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces& surfaces)
+    : m_model(model), m_surfaces(surfaces)
+{
+}
+
+unsigned CMainDisplay::OnGpsEvent(unsigned event)
+{
+    switch (event) {
+    case WM_GPS_GGA: return OnGga();
+    case WM_GPS_GSV: return OnGsv();
+    case WM_GPS_RMC: return OnRmc();
+    default: return kAreaNone;
+    }
+}
+
+unsigned CMainDisplay::OnGga()
+{
+    m_noDataTicks = 0;
+    RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA);
+    unsigned drawn = kAreaBand;
+    if (m_lowerScreen == 3) {
+        DrawLower();
+        drawn |= kAreaLower;
+    }
+    DrawBand();
+    return drawn;
+}
+
+unsigned CMainDisplay::OnGsv()
+{
+    m_noDataTicks = 0;
+    unsigned drawn = kAreaBand;
+    if (m_upperScreen == 1) {
+        DrawUpper();
+        drawn |= kAreaUpper;
+    }
+    if (m_lowerScreen == 1) {
+        DrawLower();
+        drawn |= kAreaLower;
+    }
+    DrawBand();
+    return drawn;
+}
+
+unsigned CMainDisplay::OnRmc()
+{
+    m_noDataTicks = 0;
+    const CGpsInterface& gps = m_model.gps;
+    RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC);
+    m_model.motion.Update(gps.GetSpeedMps(), gps.GetCourse(), gps.GetUtcTime());
+    unsigned drawn = kAreaBand;
+    if (m_upperScreen >= 2 && m_upperScreen <= 5) {
+        DrawUpper();
+        drawn |= kAreaUpper;
+    }
+    if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5) {
+        DrawLower();
+        drawn |= kAreaLower;
+    }
+    DrawBand();
+    return drawn;
+}
+
+TickActions CMainDisplay::OnMonitorTick()
+{
+    TickActions actions;
+    ++m_noDataTicks;
+    if (m_noDataTicks > kDataLostAfter)
+        actions.dataLost = true;
+    else if (m_noDataTicks > kPauseWorkerAfter)
+        actions.pauseWorker = true;
+
+    const CSettings& settings = m_model.settings;
+    if (settings.m_cycleOn != 0) {
+        const int period = settings.m_cycleSeconds * kTicksPerSecond;
+        if (++m_upperCycleTicks >= period) {
+            m_upperScreen = settings.NextUpperScreen(m_upperScreen);
+            m_upperCycleTicks = 0;
+        }
+        if (++m_lowerCycleTicks >= period) {
+            m_lowerScreen = settings.NextLowerScreen(m_lowerScreen);
+            m_lowerCycleTicks = 0;
+        }
+    }
+    return actions;
+}
+
+void CMainDisplay::DrawUpper()
+{
+    const ScreenColours colours = ScreenColours::From(m_model.settings);
+    platform::Surface& surface = m_surfaces.upper;
+    if (m_upperScreen == 1) {
+        SatInfo sats[kShownSats];
+        m_model.gps.GetSatellites(sats);
+        UpperSatellitesInput in;
+        in.sats = sats;
+        in.power = m_model.power;
+        in.homePressed = m_homePressed;
+        in.padZone = m_padZone;
+        DrawUpperSatellites(surface, colours, in);
+        return;
+    }
+    // Map, Speed, Acceleration and Clock show their background and the home
+    // button until they are drawn.
+    surface.FillRect({0, 0, 240, 180}, colours.background);
+    DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
+    surface.SetBrush(colours.background);
+    DrawUpperPadHighlight(surface, m_padZone, colours.background);
+}
+
+void CMainDisplay::DrawLower()
+{
+    m_model.lowerScreens.Draw(m_lowerScreen, m_surfaces.lower, ScreenColours::From(m_model.settings), m_model.gps);
+}
+
+void CMainDisplay::DrawBand()
+{
+    m_surfaces.band.FillRect({0, 0, 240, 40}, m_model.settings.GetBackgroundColour());
+}

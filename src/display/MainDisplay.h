@@ -1,0 +1,83 @@
+// The main display's behaviour without a window: which screens each GPS event
+// redraws and with what, the monitor tick's data-loss and cycling rules, and
+// the composition of the three areas on their surfaces. The window (and the
+// headless renderer) feed it events and show the surfaces.
+#pragma once
+
+#include "display/LowerScreens.h"
+#include "platform/Messages.h"
+#include "platform/Surface.h"
+
+class CSettings;
+class CGpsInterface;
+class CMotionHistory;
+class CTrakStore;
+namespace platform {
+class PowerStatus;
+}
+
+// What the main display reads and feeds.
+struct MainDisplayModel {
+    CSettings& settings;
+    CGpsInterface& gps;
+    CMotionHistory& motion;
+    CTrakStore& presentTrak;
+    CLowerScreens& lowerScreens;
+    const platform::PowerStatus* power = nullptr;
+};
+
+struct DisplaySurfaces {
+    platform::Surface& upper;  // 240 x 180 at (0, 0)
+    platform::Surface& band;  // 240 x 40 at (0, 180)
+    platform::Surface& lower;  // 240 x 100 at (0, 220)
+};
+
+// Areas an event redrew, to be copied to the display.
+enum DisplayArea : unsigned { kAreaNone = 0, kAreaUpper = 1, kAreaBand = 2, kAreaLower = 4 };
+
+// What a monitor tick asks of the window.
+struct TickActions {
+    bool pauseWorker = false;  // post TM_PAUSE with reason 1 to the GPS worker
+    bool dataLost = false;  // stop the timer, post WM_GPS_PAUSED with reason 1 to itself
+};
+
+class CMainDisplay {
+public:
+    CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces& surfaces);
+
+    // The three GPS events; each returns the areas it redrew.
+    unsigned OnGga();
+    unsigned OnGsv();
+    unsigned OnRmc();
+    unsigned OnGpsEvent(unsigned event);
+
+    // Every 200 ms while the main screens are shown.
+    TickActions OnMonitorTick();
+    // Entering the home screen: the data-loss count starts again.
+    void ResetNoDataTicks() { m_noDataTicks = 0; }
+
+    void DrawUpper();
+    void DrawLower();
+    void DrawBand();
+
+    int m_upperScreen = 1;
+    int m_lowerScreen = 1;
+    int m_bandMode = 1;
+    float m_mapZoom = 5.0f;
+    bool m_homePressed = false;
+    bool m_mapButtonPressed = false;
+    bool m_lockButtonPressed = false;
+    bool m_lightsButtonPressed = false;
+    int m_padZone = 0;
+    int m_bandZone = 0;
+    bool m_keysOnUpper = true;
+    bool m_ignoreNextOk = false;
+    double m_markedSpeed = -1.0;
+    int m_noDataTicks = 0;
+    int m_upperCycleTicks = 0;
+    int m_lowerCycleTicks = 0;
+
+private:
+    MainDisplayModel m_model;
+    DisplaySurfaces m_surfaces;
+};

@@ -1,0 +1,220 @@
+#include "display/ui/MainDisplayDlg.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/Settings.h"
+#include "app/ui/DisplayResources.h"
+#include "app/ui/HomeDlg.h"
+#include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr int kMonitorMs = 200;
+const char* const kDataLostText = "GPS Data Lost.\n\nCheck Bluetooth bonding.";
+
+}  // namespace
+
+CMainDisplayDlg::CMainDisplayDlg(const MainDisplayModel& model, CDisplayResources& resources, CGpsInterface& gps,
+                                 const HomeContext& home, const MainDisplayWorkers& workers)
+    : m_display(model, resources.Surfaces()),
+      m_resources(resources),
+      m_gps(gps),
+      m_home(home),
+      m_workers(workers)
+{
+    setWindowTitle(QStringLiteral("Dravona"));
+    m_hIcon = QIcon(QStringLiteral(":/bitmaps/128.png"));
+    setWindowIcon(m_hIcon);
+    setFixedSize(240, 320);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_runHome = [](CHomeDlg& dlg) { return dlg.Run(); };
+}
+
+CMainDisplayDlg::~CMainDisplayDlg()
+{
+    // No global object may outlive a worker that reads it: the GPS worker is
+    // told to end and joined here at the latest.
+    m_gpsThread.Post(TM_QUIT);
+    m_gpsThread.Join();
+}
+
+void CMainDisplayDlg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        StartUp();
+    }
+}
+
+void CMainDisplayDlg::StartUp()
+{
+    if (m_workers.initLocalTimeOffset)
+        m_workers.initLocalTimeOffset();
+    m_receiver = std::make_unique<platform::QtWindowReceiver>(this, m_home.windows);
+    m_hOwnWnd = m_receiver->Handle();
+    if (m_workers.loadLastFiles)
+        m_workers.loadLastFiles();
+    if (m_pGpsThread == nullptr) {
+        CGpsInterface& gps = m_gps;
+        if (m_gpsThread.Start([&gps](platform::MessageQueue& queue) { return gps.RunWorker(queue); }))
+            m_pGpsThread = &m_gpsThread;
+        else
+            m_home.ui.ShowMessage(kAppCaption, "GPS Interface failed to start", platform::MessageIcon::Error);
+    }
+    if (m_pGpsThread != nullptr)
+        m_pGpsThread->Post(TM_OPEN_PORT, m_hOwnWnd, 0);
+    m_home.windows.Post(m_hOwnWnd, WM_GPS_PAUSED, kPauseStart, 0);
+}
+
+bool CMainDisplayDlg::event(QEvent* e)
+{
+    if (e->type() != platform::PostedMessageEvent::EventType())
+        return QDialog::event(e);
+    const platform::Message& message = static_cast<platform::PostedMessageEvent*>(e)->message();
+    if (message.id == WM_GPS_PAUSED)
+        GoHome(static_cast<int>(message.wParam));
+    else
+        ShowAreas(m_display.OnGpsEvent(message.id));
+    return true;
+}
+
+void CMainDisplayDlg::ShowAreas(unsigned areas)
+{
+    if (areas & kAreaUpper)
+        update(0, 0, 240, 180);
+    if (areas & kAreaBand)
+        update(0, 180, 240, 40);
+    if (areas & kAreaLower)
+        update(0, 220, 240, 100);
+}
+
+void CMainDisplayDlg::GoHome(int reason)
+{
+    m_display.ResetNoDataTicks();
+    m_monitorTimer.stop();
+    if (m_workers.quitOnHome)
+        m_workers.quitOnHome();
+    if (reason == kPauseDataLost)
+        m_home.ui.ShowMessage(kAppCaption, kDataLostText, platform::MessageIcon::Exclamation);
+    if (m_fullScreen)
+        showNormal();
+
+    CHomeDlg home(m_home, this);
+    home.m_pGpsThread = m_pGpsThread;
+    home.m_reason = reason;
+    home.m_enterOnFound = m_enterOnFound;
+    m_currentHome = &home;
+    const int result = m_runHome(home);
+    m_currentHome = nullptr;
+    if (result == CHomeDlg::kMainScreens) {
+        EnterMainScreens();
+        return;
+    }
+    if (m_pGpsThread != nullptr)
+        m_pGpsThread->Post(TM_QUIT);
+    m_exitCode = result == CHomeDlg::kFailed ? 1 : 0;
+    done(QDialog::Accepted);
+}
+
+void CMainDisplayDlg::RequestExit()
+{
+    if (m_currentHome != nullptr) {
+        m_currentHome->PressExit();
+        return;
+    }
+    m_monitorTimer.stop();
+    if (m_pGpsThread != nullptr)
+        m_pGpsThread->Post(TM_QUIT);
+    done(QDialog::Accepted);
+}
+
+void CMainDisplayDlg::EnterMainScreens()
+{
+    if (m_pGpsThread != nullptr)
+        m_pGpsThread->Post(TM_RESUME, m_hOwnWnd, 0);
+    if (m_workers.startOnMainScreens)
+        m_workers.startOnMainScreens();
+    if (m_fullScreen)
+        showFullScreen();
+    m_monitorTimer.start(kMonitorMs, this);
+    activateWindow();
+}
+
+void CMainDisplayDlg::PauseWorker(int reason)
+{
+    if (m_pGpsThread != nullptr)
+        m_pGpsThread->Post(TM_PAUSE, static_cast<platform::WParam>(reason), 0);
+}
+
+void CMainDisplayDlg::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != m_monitorTimer.timerId()) {
+        QDialog::timerEvent(e);
+        return;
+    }
+    const TickActions actions = m_display.OnMonitorTick();
+    if (actions.dataLost) {
+        m_monitorTimer.stop();
+        m_home.windows.Post(m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0);
+    } else if (actions.pauseWorker) {
+        PauseWorker(kPauseDataLost);
+    }
+}
+
+void CMainDisplayDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // Logical pixels: Qt's scale factor enlarges them, nearest neighbour.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int left = (width() - 240) / 2;
+    const int top = (height() - 320) / 2;
+    if (left > 0 || top > 0)
+        p.fillRect(rect(), Qt::black);
+    p.drawImage(left, top, m_resources.m_upperSurface.Image());
+    p.drawImage(left, top + 180, m_resources.m_bandSurface.Image());
+    p.drawImage(left, top + 220, m_resources.m_lowerSurface.Image());
+}
+
+void CMainDisplayDlg::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    if (at.x() >= 220 && at.x() < 240 && at.y() >= 0 && at.y() < 20)
+        m_display.m_homePressed = true;
+}
+
+void CMainDisplayDlg::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint at = e->position().toPoint();
+    const bool onHome = at.x() >= 200 && at.x() < 240 && at.y() >= 0 && at.y() < 40;
+    m_display.m_homePressed = false;
+    if (onHome)
+        PauseWorker(kPauseUser);
+}
+
+void CMainDisplayDlg::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && OnMainScreens())
+        PauseWorker(kPauseUser);
+}
+
+void CMainDisplayDlg::accept()
+{
+    // The OK command returns to the home screen; the window stays.
+    if (!m_display.m_ignoreNextOk)
+        PauseWorker(kPauseUser);
+    m_display.m_ignoreNextOk = false;
+}
+
+void CMainDisplayDlg::reject()
+{
+    // The Cancel command ends the program; the worker is told to quit and
+    // joined when this window goes.
+    PauseWorker(kPauseUser);
+    QDialog::reject();
+}

@@ -1,0 +1,90 @@
+// The program's root window: owns the GPS worker, shows the home screen at
+// start and whenever the link pauses, and otherwise fills the display with the
+// three areas that CMainDisplay composes. Its paint handling only copies the
+// finished surfaces.
+#pragma once
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+#include "display/MainDisplay.h"
+#include "platform/WorkerThread.h"
+#include "platform/qt/QtWindowReceiver.h"
+
+class CDisplayResources;
+class CGpsInterface;
+struct HomeContext;
+class CHomeDlg;
+namespace platform {
+class Ui;
+}
+
+// The workers the main display starts and stops besides the GPS worker.
+struct MainDisplayWorkers {
+    std::function<void()> startOnMainScreens;  // alarm monitor and route follower
+    std::function<void()> quitOnHome;
+    std::function<void()> loadLastFiles;  // once, at start-up
+    std::function<void()> initLocalTimeOffset;  // once, at start-up
+};
+
+class CMainDisplayDlg : public QDialog {
+public:
+    CMainDisplayDlg(const MainDisplayModel& model, CDisplayResources& resources, CGpsInterface& gps,
+                    const HomeContext& home, const MainDisplayWorkers& workers);
+    ~CMainDisplayDlg() override;
+
+    // Enter the main screens by themselves once a receiver is found.
+    void SetEnterOnFound(bool enter) { m_enterOnFound = enter; }
+    void SetFullScreen(bool full) { m_fullScreen = full; }
+
+    // Leaves the program as "Exit" on the home screen does, from wherever it is.
+    void RequestExit();
+
+    // 0 after Exit or Cancel, 1 when the program must end for a missing key.
+    int ExitCode() const { return m_exitCode; }
+    CMainDisplay& Display() { return m_display; }
+    bool OnMainScreens() const { return m_monitorTimer.isActive(); }
+
+    // Called by the home screen's modal run; tests replace it to answer it.
+    std::function<int(CHomeDlg&)> m_runHome;
+
+    QIcon m_hIcon;
+    platform::WindowHandle m_hOwnWnd = platform::kNoWindow;
+    platform::WorkerThread* m_pGpsThread = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void accept() override;
+    void reject() override;
+
+private:
+    void StartUp();
+    void GoHome(int reason);
+    void EnterMainScreens();
+    void PauseWorker(int reason);
+    void ShowAreas(unsigned areas);
+
+    CMainDisplay m_display;
+    CDisplayResources& m_resources;
+    CGpsInterface& m_gps;
+    const HomeContext& m_home;
+    MainDisplayWorkers m_workers;
+    platform::WorkerThread m_gpsThread;
+    std::unique_ptr<platform::QtWindowReceiver> m_receiver;
+    QBasicTimer m_monitorTimer;
+    CHomeDlg* m_currentHome = nullptr;
+    bool m_started = false;
+    bool m_enterOnFound = false;
+    bool m_fullScreen = false;
+    int m_exitCode = 0;
+};

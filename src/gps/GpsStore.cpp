@@ -1,0 +1,105 @@
+// The GPS data store: construction, the process-wide line state and the
+// accessors that hand whole values to any thread.
+#include <algorithm>
+#include <cstring>
+
+#include "gps/GpsInterface.h"
+
+char g_lineCarry[kCarryBytes + 1] = "";
+char g_rmcStatus = '-';
+
+CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
+                             platform::WindowTable& windows)
+    : m_ports(ports), m_settings(settings), m_windows(windows)
+{
+}
+
+void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform::WParam wParam)
+{
+    m_windows.Post(window, event, wParam, 0);
+}
+
+void CGpsInterface::GetTimeText(char* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    std::memcpy(dest, m_timeText, sizeof m_timeText);
+}
+
+void CGpsInterface::GetDateText(char* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    std::memcpy(dest, m_dateText, sizeof m_dateText);
+}
+
+void CGpsInterface::GetLatText(char* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    std::memcpy(dest, m_latText, sizeof m_latText);
+}
+
+void CGpsInterface::GetLonText(char* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    std::memcpy(dest, m_lonText, sizeof m_lonText);
+}
+
+double CGpsInterface::GetUtcTime() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_utcTime;
+}
+
+double CGpsInterface::GetSpeedMps() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return static_cast<double>(m_speedKnots) * 1852.0 / 3600.0;
+}
+
+double CGpsInterface::GetCourse() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_course;
+}
+
+double CGpsInterface::GetAltitude() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_altitude;
+}
+
+bool CGpsInterface::IsFixValid() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_bFixValid;
+}
+
+bool CGpsInterface::GetSatellites(SatInfo* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    std::copy_n(m_sats, kShownSats, dest);
+    return m_bFixValid;
+}
+
+bool CGpsInterface::GetLinkState(int& inView) const
+{
+    std::lock_guard lock(m_storeMutex);
+    inView = m_satsInView;
+    return m_bFixValid;
+}
+
+std::uint32_t CGpsInterface::GetInterfaceStatus() const
+{
+    return m_interfaceStatus.load();
+}
+
+int CGpsInterface::GetBadMessages() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_badMessages;
+}
+
+int CGpsInterface::GetBadChecksums() const
+{
+    std::lock_guard lock(m_storeMutex);
+    return m_badChecksums;
+}

@@ -1,0 +1,168 @@
+// The GPS worker thread: one read, one thread message, one diagnostic tick and
+// one auto-detect attempt per iteration, then the reply to whoever registered.
+#include <chrono>
+#include <climits>
+
+#include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
+
+namespace {
+
+// With nothing to read and nothing running, the loop waits on its queue; a
+// post wakes it at once, so the time-out only bounds how long it sleeps.
+constexpr std::chrono::milliseconds kIdleWait{100};
+
+constexpr int kDiagnosticIterations = 40;
+constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
+
+}  // namespace
+
+struct CGpsInterface::WorkerState {
+    bool running = true;
+    bool reading = false;
+    bool paused = true;
+    platform::WindowHandle owner = platform::kNoWindow;
+    platform::WindowHandle replyWindow = platform::kNoWindow;
+    unsigned pendingEvent = 0;  // 0 = no reply pending
+    platform::WParam pendingCode = 0;
+    int diagCountdown = kIdle;
+    bool diagRunning = false;
+    int autoDetectStep = kIdle;
+};
+
+void CGpsInterface::ReadStep(bool paused)
+{
+    if (!m_hPort)
+        return;
+    char chunk[kReadChunk + 1] = {};
+    const int count = m_hPort->Read(chunk, kReadChunk);
+    if (count <= 0)
+        return;
+    DiagLogChunk(chunk);
+    ProcessChunk(chunk, count, paused);
+}
+
+int CGpsInterface::RunWorker(platform::MessageQueue& queue)
+{
+    WorkerState state;
+    while (state.running) {
+        if (state.reading)
+            ReadStep(state.paused);
+        platform::Message message;
+        if (queue.PeekRemove(kFirstThreadMessage, kLastThreadMessage, message))
+            TakeThreadMessage(message, state);
+        CountDiagnostic(state);
+        StepAutoDetect(state);
+        DeliverReply(state);
+        if (state.running)
+            Rest(queue, state);
+    }
+    // A run cut short by the end of the program still leaves its log.
+    if (state.diagRunning)
+        DiagFinish();
+    return 1;
+}
+
+void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerState& state)
+{
+    switch (message.id) {
+    case TM_QUIT:
+        ClosePort();
+        state.running = false;
+        break;
+    case TM_CLOSE_PORT:
+        ClosePort();
+        state.reading = false;
+        break;
+    case TM_OPEN_PORT:
+        state.owner = message.wParam;
+        state.reading = OpenPort(state.owner);
+        state.pendingEvent = state.reading ? WM_GPS_FOUND : WM_GPS_FAIL;
+        state.pendingCode = 0;
+        break;
+    case TM_DIAG_START:
+        DiagStart(message.wParam);
+        state.diagRunning = m_pDiagFile != nullptr;
+        state.diagCountdown = 0;
+        break;
+    case TM_REOPEN_PORT:
+        ClosePort();
+        state.reading = OpenPort(state.owner);
+        break;
+    case TM_PAUSE:
+        if (!state.paused) {
+            state.paused = true;
+            Post(state.owner, WM_GPS_PAUSED, message.wParam);
+        }
+        break;
+    case TM_RESUME:
+        state.paused = false;
+        break;
+    case TM_AUTODETECT:
+        state.autoDetectStep = 1;
+        break;
+    case TM_REGISTER:
+        state.replyWindow = message.wParam;
+        SetRmcWindow(message.wParam);
+        if (message.lParam != 0)
+            state.autoDetectStep = 1;
+        break;
+    default:  // 1030 and any other number of the range: taken and ignored
+        break;
+    }
+}
+
+void CGpsInterface::CountDiagnostic(WorkerState& state)
+{
+    if (!state.diagRunning)
+        return;
+    if (++state.diagCountdown > kDiagnosticIterations) {
+        DiagFinish();
+        state.diagRunning = false;
+        state.diagCountdown = kIdle;
+    }
+}
+
+void CGpsInterface::StepAutoDetect(WorkerState& state)
+{
+    if (state.autoDetectStep != 1 && state.autoDetectStep != 3)
+        return;
+    const bool found = AutoDetectStep(state.autoDetectStep);
+    // An attempt opens and closes ports, so whether to read follows the port.
+    state.reading = IsPortOpen();
+    if (state.autoDetectStep >= 0)
+        return;
+    if (found) {
+        state.pendingEvent = WM_GPS_FOUND;
+        state.pendingCode = 1;
+    } else {
+        state.pendingEvent = WM_GPS_FAIL;
+        state.pendingCode = static_cast<platform::WParam>(-state.autoDetectStep);
+    }
+}
+
+void CGpsInterface::DeliverReply(WorkerState& state)
+{
+    if (state.pendingEvent == 0 || state.replyWindow == platform::kNoWindow)
+        return;
+    Post(state.replyWindow, state.pendingEvent, state.pendingCode);
+    state.pendingEvent = 0;
+    state.pendingCode = 0;
+}
+
+// The loop never spins: an open port's read has already paced the iteration,
+// a diagnostic run or a search runs its iterations back to back (each is
+// bounded), and otherwise the thread sleeps until the next message.
+void CGpsInterface::Rest(platform::MessageQueue& queue, const WorkerState& state)
+{
+    // Numbers outside 1029..1038 are never taken; left in the queue they would
+    // keep every wait returning at once.
+    platform::Message stray;
+    while (queue.PeekRemove(0, kFirstThreadMessage - 1, stray) ||
+           queue.PeekRemove(kLastThreadMessage + 1, UINT_MAX, stray)) {
+    }
+    const bool searching = state.autoDetectStep == 1 || state.autoDetectStep == 3;
+    if (state.reading || state.diagRunning || searching)
+        return;
+    queue.WaitForMessage(kIdleWait);
+}

@@ -1,0 +1,11 @@
+// What the main display does with the present Trak on each GPS event: the GGA
+// altitude is offered for pairing and every valid RMC fix becomes a point.
+// The record command replays a log through the same steps.
+#pragma once
+
+class CGpsInterface;
+class CTrakStore;
+
+// Reads the GPS store as it stands when the event is handled; other events
+// are ignored.
+void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event);

@@ -1,0 +1,105 @@
+#include "platform/posix/FileRegistry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/FileIo.h"
+
+namespace platform {
+
+namespace {
+
+// Far above any registry this program writes; a file cut at the limit keeps
+// only its whole lines.
+constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
+std::string FromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+FileRegistry::FileRegistry(std::string path) : m_path(std::move(path))
+{
+    std::optional<std::string> text = ReadFileBytes(m_path, kMaxBytes);
+    if (!text)
+        return;
+    if (text->size() == kMaxBytes)
+        text->erase(text->find_last_of('\n') + 1);
+    m_tree = RegistryTree::Parse(*text);
+}
+
+std::string FileRegistry::DefaultPath()
+{
+    std::string path = FromEnvironment("DRAVONA_REGISTRY");
+    if (!path.empty())
+        return path;
+    std::string config = FromEnvironment("XDG_CONFIG_HOME");
+    if (config.empty()) {
+        const std::string home = FromEnvironment("HOME");
+        if (home.empty())
+            return {};
+        config = home + "/.config";
+    }
+    return config + "/dravona/registry";
+}
+
+bool FileRegistry::KeyExists(RegistryRoot root, const std::string& key)
+{
+    return m_tree.KeyExists(root, key);
+}
+
+bool FileRegistry::CreateKey(RegistryRoot root, const std::string& key)
+{
+    const RegistryTree before = m_tree;
+    if (!m_tree.CreateKey(root, key))
+        return true;
+    return Store(before);
+}
+
+std::optional<std::string> FileRegistry::QueryText(RegistryRoot root, const std::string& key,
+                                                   const std::string& name)
+{
+    return m_tree.Text(root, key, name);
+}
+
+std::optional<std::uint32_t> FileRegistry::QueryNumber(RegistryRoot root, const std::string& key,
+                                                       const std::string& name)
+{
+    return m_tree.Number(root, key, name);
+}
+
+bool FileRegistry::SetText(RegistryRoot root, const std::string& key, const std::string& name,
+                           const std::string& value)
+{
+    const RegistryTree before = m_tree;
+    if (!m_tree.SetText(root, key, name, value))
+        return true;
+    return Store(before);
+}
+
+bool FileRegistry::SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
+                             std::uint32_t value)
+{
+    const RegistryTree before = m_tree;
+    if (!m_tree.SetNumber(root, key, name, value))
+        return true;
+    return Store(before);
+}
+
+bool FileRegistry::Store(const RegistryTree& before)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
+    if (!error && WriteFileAtomically(m_path, m_tree.Serialize()))
+        return true;
+    m_tree = before;
+    return false;
+}
+
+}  // namespace platform

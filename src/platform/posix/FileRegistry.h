@@ -1,0 +1,43 @@
+// The registry kept in one text file of the user's configuration folder. The
+// file is read whole when the registry is made; every change rewrites it
+// atomically, so a power cut leaves the old or the new registry.
+#pragma once
+
+#include <string>
+
+#include "platform/Registry.h"
+#include "platform/posix/RegistryTree.h"
+
+namespace platform {
+
+class FileRegistry : public Registry {
+public:
+    // A file that is missing is an empty registry; lines that cannot be read
+    // are skipped (and dropped at the next change).
+    explicit FileRegistry(std::string path);
+
+    // $DRAVONA_REGISTRY, else $XDG_CONFIG_HOME/dravona/registry, else
+    // $HOME/.config/dravona/registry; empty when none of them is set.
+    static std::string DefaultPath();
+    const std::string& Path() const { return m_path; }
+
+    bool KeyExists(RegistryRoot root, const std::string& key) override;
+    bool CreateKey(RegistryRoot root, const std::string& key) override;
+    std::optional<std::string> QueryText(RegistryRoot root, const std::string& key,
+                                         const std::string& name) override;
+    std::optional<std::uint32_t> QueryNumber(RegistryRoot root, const std::string& key,
+                                             const std::string& name) override;
+    bool SetText(RegistryRoot root, const std::string& key, const std::string& name,
+                 const std::string& value) override;
+    bool SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
+                   std::uint32_t value) override;
+
+private:
+    // Writes the tree; on failure puts back the tree as it was before the change.
+    bool Store(const RegistryTree& before);
+
+    std::string m_path;
+    RegistryTree m_tree;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// Command numbers of the menus, as the windows' resources number them.
+#pragma once
+
+inline constexpr int kCmdColours = 32788;
+inline constexpr int kCmdCarSetUp = 32789;
+inline constexpr int kCmdTrak = 32790;
+inline constexpr int kCmdGps = 32793;
+inline constexpr int kCmdDisplay = 32794;
+
+// Dialog resources.
+inline constexpr int kDialogMainDisplay = 102;
+inline constexpr int kDialogHome = 138;

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ColourFile.h"
+#include "app/ColourSet.h"
+#include "platform/FileIo.h"
+#include "support/ScriptedUi.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string Utf16Le(const std::string& text)
+{
+    std::string bytes;
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+class ColourFile : public testing::Test {
+protected:
+    void WriteFile(const std::string& text) const
+    {
+        ASSERT_TRUE(platform::WriteFileAtomically(Path(), Utf16Le(text)));
+    }
+    std::string Path() const { return m_dir.File("Dravona.clr"); }
+
+    testsupport::ScratchDir m_dir;
+    CColourSet m_day;
+    CColourSet m_night;
+};
+
+TEST_F(ColourFile, DefaultsAreWrittenAsSixteenBitText)
+{
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    const std::string expected =
+        "0 7368704 16776960 8421504 65535 65280 255 0 7368704 16776960 8421504 65535 65280 255 ";
+    const std::string bytes = platform::ReadFileBytes(Path(), 1000).value_or("");
+    EXPECT_EQ(bytes.size(), 172u);
+    EXPECT_EQ(bytes, Utf16Le(expected));
+}
+
+TEST_F(ColourFile, SavedAndLoadedRestoresBothSets)
+{
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        m_night.SetColour(e, Rgb(10 * e, 0, 200));
+        m_day.SetColour(e, Rgb(255, 3 * e, 7));
+    }
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    CColourSet day;
+    CColourSet night;
+    ASSERT_TRUE(LoadColours(Path().c_str(), day, night));
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        EXPECT_EQ(day.GetColour(e), m_day.GetColour(e)) << e;
+        EXPECT_EQ(night.GetColour(e), m_night.GetColour(e)) << e;
+    }
+}
+
+TEST_F(ColourFile, SevenNumbersSetTheNightSetAndBlackenTheDaySet)
+{
+    WriteFile("1 2 3 4 5 6 7 ");
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        EXPECT_EQ(m_night.GetColour(e), static_cast<Colour>(e + 1)) << e;
+        EXPECT_EQ(m_day.GetColour(e), 0u) << e;
+    }
+}
+
+TEST_F(ColourFile, ANumberCutByTheReadLimitCountsAsMissing)
+{
+    // Fourteen eight-digit numbers take 252 bytes; the read stops at 225,
+    // inside the thirteenth.
+    std::string text;
+    for (int i = 0; i < 14; ++i)
+        text += "16777215 ";
+    WriteFile(text);
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
+    for (int e = 0; e < CColourSet::kElementCount; ++e)
+        EXPECT_EQ(m_night.GetColour(e), 16777215u) << e;
+    for (int e = 0; e < 5; ++e)
+        EXPECT_EQ(m_day.GetColour(e), 16777215u) << e;
+    EXPECT_EQ(m_day.GetColour(5), 0u);
+    EXPECT_EQ(m_day.GetColour(6), 0u);
+}
+
+TEST_F(ColourFile, ScanStopsAtWhatIsNoNumber)
+{
+    WriteFile(std::string("1 2 x 4 5 6 7 8 9 10 11 12 13 14 "));
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
+    EXPECT_EQ(m_night.GetColour(1), 2u);
+    EXPECT_EQ(m_night.GetColour(2), 0u);
+    EXPECT_EQ(m_day.GetColour(6), 0u);
+
+    const std::string withZeroUnit = Utf16Le("5 6 ") + std::string(2, '\0') + Utf16Le("7 8 ");
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(), withZeroUnit));
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
+    EXPECT_EQ(m_night.GetColour(1), 6u);
+    EXPECT_EQ(m_night.GetColour(2), 0u);
+}
+
+TEST_F(ColourFile, MissingFileChangesNothingAndSaysSo)
+{
+    m_day.SetText(Rgb(1, 2, 3));
+    testsupport::ScriptedUi ui;
+    EXPECT_FALSE(LoadColours(m_dir.File("absent.clr").c_str(), m_day, m_night, ui));
+    EXPECT_EQ(m_day.GetText(), Rgb(1, 2, 3));
+    EXPECT_EQ(m_night.GetText(), Rgb(0, 255, 255));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].caption, "Dravona");
+    EXPECT_EQ(ui.Messages()[0].text, "Colours not found");
+    EXPECT_EQ(ui.Messages()[0].icon, platform::MessageIcon::Error);
+
+    WriteFile("1 ");
+    EXPECT_TRUE(LoadColours(Path().c_str(), m_day, m_night, ui));
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+}  // namespace

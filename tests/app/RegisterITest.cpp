@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Settings.h"
+#include "platform/posix/FileRegistry.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using platform::RegistryRoot;
+
+struct CommandRun {
+    int status = -1;
+    std::string output;
+};
+
+CommandRun RunRegister(const testsupport::ScratchDir& dir)
+{
+    const std::string command = "DRAVONA_REGISTRY='" + dir.File("config/registry") +
+                                "' XDG_DATA_HOME='" + dir.File("data") + "' '" DRAVONA_BINARY
+                                "' --register 2>&1";
+    CommandRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Register, CreatesKeysAndFoldersTheSettingsLoadFrom)
+{
+    testsupport::ScratchDir dir;
+    const CommandRun run = RunRegister(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string installDir = dir.File("data") + "/dravona";
+    EXPECT_NE(run.output.find(installDir + "/Data/Dravona.conf"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(installDir + "/Data"));
+
+    platform::FileRegistry registry(dir.File("config/registry"));
+    EXPECT_EQ(registry.QueryText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir"), installDir);
+    const std::string version = registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Version").value_or("");
+    const std::string date = registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Date").value_or("");
+    EXPECT_FALSE(version.empty());
+    EXPECT_LE(version.size(), 8u);
+    ASSERT_EQ(date.size(), 8u);
+    EXPECT_EQ(date[2], '/');
+    EXPECT_EQ(date[5], '/');
+
+    CColourSet day;
+    CColourSet night;
+    CSettings settings(day, night);
+    EXPECT_EQ(settings.Load(registry), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(std::string(settings.m_configPath), installDir + "/Data/Dravona.conf");
+}
+
+TEST(Register, KeepsValuesAlreadyThere)
+{
+    testsupport::ScratchDir dir;
+    const std::string ownFolder = dir.File("elsewhere");
+    {
+        platform::FileRegistry registry(dir.File("config/registry"));
+        ASSERT_TRUE(registry.SetText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir", ownFolder));
+        ASSERT_TRUE(registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Version", "9.9"));
+        ASSERT_TRUE(registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Port", "COM5"));
+    }
+    const CommandRun run = RunRegister(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(ownFolder + "/Data"));
+
+    platform::FileRegistry registry(dir.File("config/registry"));
+    EXPECT_EQ(registry.QueryText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir"), ownFolder);
+    EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Version"), "9.9");
+    EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Port"), "COM5");
+    EXPECT_TRUE(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Date").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Settings.h"
+#include "platform/FileIo.h"
+#include "support/FakeClock.h"
+#include "support/MemoryRegistry.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using platform::RegistryRoot;
+
+// An installation in a scratch folder: both keys, InstallDir and a Data folder.
+class SettingsLoad : public testing::Test {
+protected:
+    SettingsLoad()
+    {
+        std::filesystem::create_directories(m_dir.File("Data"));
+        m_registry.SetText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir", m_dir.Path());
+        m_registry.CreateKey(RegistryRoot::CurrentUser, kUserKey);
+    }
+
+    std::string ConfigPath() const { return m_dir.File("Data/Dravona.conf"); }
+    void WriteConfig(const std::string& text) const
+    {
+        ASSERT_TRUE(platform::WriteFileAtomically(ConfigPath(), text));
+    }
+    CSettings::LoadResult Load() { return m_settings.Load(m_registry); }
+
+    testsupport::ScratchDir m_dir;
+    testsupport::MemoryRegistry m_registry;
+    CColourSet m_day;
+    CColourSet m_night;
+    CSettings m_settings{m_day, m_night};
+};
+
+TEST_F(SettingsLoad, NoFileGivesDefaultsAndSaveCreatesItWithThem)
+{
+    m_settings.m_colourMode = 0;
+    m_settings.m_cycleSeconds = 5;
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(std::string(m_settings.m_configPath), ConfigPath());
+    EXPECT_EQ(m_settings.m_colourMode, 2);
+    EXPECT_EQ(m_settings.m_units, 1);
+    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 2.2369501918184787);
+    for (int flag : m_settings.m_upperScreens)
+        EXPECT_EQ(flag, 1);
+    for (int flag : m_settings.m_lowerScreens)
+        EXPECT_EQ(flag, 1);
+    EXPECT_EQ(m_settings.m_cycleOn, 0);
+    EXPECT_EQ(m_settings.m_cycleSeconds, 30);
+    EXPECT_DOUBLE_EQ(m_settings.m_dialTop, 62.585211);
+    EXPECT_TRUE(m_settings.m_txOn);
+
+    testsupport::FakeClock clock;
+    clock.SetLocal(2026, 1, 2, 23, 0, 0);
+    clock.SetUtc(2026, 1, 3, 7, 8, 9);
+    ASSERT_TRUE(m_settings.Save(clock));
+    const std::string text = platform::ReadFileBytes(ConfigPath(), 4096).value_or("");
+    EXPECT_EQ(text,
+              "Kelmora GPS Dravona Configuration file.\n2\n"
+              "0 0 1 2.236950 0.000621 1609.334000\n"
+              "1 1 1 1 1 1 1 1 1 1 1 0 30 13.411117 22.351861 31.292606 44.703722 62.585211\n"
+              "\n\n\n\n\n\n" +
+                  ConfigPath() + "\n7:08:09 03/01/2026");
+
+    CColourSet day;
+    CColourSet night;
+    CSettings again(day, night);
+    ASSERT_EQ(again.Load(m_registry), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(again.m_colourMode, 2);
+    EXPECT_EQ(again.m_cycleSeconds, 30);
+    EXPECT_NEAR(again.m_dialTop, 62.585211, 1e-5);
+}
+
+TEST_F(SettingsLoad, UnitsReplaceTheFactorsOfTheFile)
+{
+    WriteConfig("h\n2\n0 0 0 1 1 1\n1 1 1 1 1 1 1 1 1 1 1 0 30 1 2 3 4 5\n");
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 3.6);
+    EXPECT_DOUBLE_EQ(m_settings.m_distFactor, 0.001);
+    EXPECT_DOUBLE_EQ(m_settings.m_ringMetres, 2000.0);
+
+    WriteConfig("h\n2\n0 0 9 1.5 2.5 3.5\n");
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(m_settings.m_units, 9);
+    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 1.5);
+    EXPECT_DOUBLE_EQ(m_settings.m_ringMetres, 3.5);
+}
+
+TEST_F(SettingsLoad, ValuesAFileLacksAreZeroNotTheDefaults)
+{
+    WriteConfig("Kelmora GPS Dravona Configuration file.\n1\n");
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(m_settings.m_colourMode, 1);
+    EXPECT_EQ(m_settings.m_units, 0);
+    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 3.6);
+    EXPECT_EQ(m_settings.m_upperScreens[0], 0);
+    EXPECT_EQ(m_settings.m_cycleSeconds, 0);
+    EXPECT_DOUBLE_EQ(m_settings.m_dialTop, 0.0);
+    EXPECT_STREQ(m_settings.m_lastColourFile, "");
+}
+
+struct RegistryRow {
+    const char* label;
+    const char* port;  // null: no value
+    const char* tx;
+    int expectedPort;
+    bool expectedTx;
+};
+
+class RegistryValues : public SettingsLoad, public testing::WithParamInterface<RegistryRow> {};
+
+TEST_P(RegistryValues, PortAndTransmitSwitch)
+{
+    const RegistryRow& row = GetParam();
+    m_registry.SetNumber(RegistryRoot::CurrentUser, kUserKey, "Baud", 4800);
+    if (row.port != nullptr)
+        m_registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Port", row.port);
+    if (row.tx != nullptr)
+        m_registry.SetText(RegistryRoot::CurrentUser, kUserKey, "TX", row.tx);
+    m_settings.m_port = 99;
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(m_settings.m_baud, 4800);
+    EXPECT_EQ(m_settings.m_port, row.expectedPort);
+    EXPECT_EQ(m_settings.m_txOn, row.expectedTx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegistryValues,
+    testing::Values(RegistryRow{"com7TxOff", "COM7", "OFF", 7, false},
+                    RegistryRow{"com3TxOn", "COM3", "ON", 3, true},
+                    RegistryRow{"noValues", nullptr, nullptr, 0, true},
+                    RegistryRow{"offPrefixCounts", "COM1", "OFFLINE", 1, false},
+                    RegistryRow{"lowerCaseOffIsOn", "COM1", "off", 1, true},
+                    RegistryRow{"anyThreeCharactersSkipped", "XY:12", "", 12, true},
+                    RegistryRow{"tooShortForANumber", "COM", "OF", 0, true}),
+    [](const testing::TestParamInfo<RegistryRow>& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsLoad, BaudOfTheWrongTypeStaysZero)
+{
+    m_registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Baud", "4800");
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(m_settings.m_baud, 0);
+}
+
+TEST_F(SettingsLoad, EitherKeyOrAUsableInstallDirMissingFails)
+{
+    m_registry.RemoveKey(RegistryRoot::CurrentUser, kUserKey);
+    EXPECT_EQ(Load(), CSettings::LoadResult::MissingRegistryKey);
+
+    m_registry.CreateKey(RegistryRoot::CurrentUser, kUserKey);
+    m_registry.RemoveKey(RegistryRoot::LocalMachine, kMachineKey);
+    EXPECT_EQ(Load(), CSettings::LoadResult::MissingRegistryKey);
+
+    m_registry.CreateKey(RegistryRoot::LocalMachine, kMachineKey);
+    EXPECT_EQ(Load(), CSettings::LoadResult::MissingRegistryKey);
+
+    // 242 characters and "/Data/Dravona.conf" need 260, one more than a path holds.
+    m_registry.SetText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir", std::string(242, 'd'));
+    EXPECT_EQ(Load(), CSettings::LoadResult::MissingRegistryKey);
+    m_registry.SetText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir", std::string(241, 'd'));
+    EXPECT_EQ(Load(), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(std::string(m_settings.m_configPath).size(), 259u);
+}
+
+TEST_F(SettingsLoad, KeyNamesMatchWhateverTheirCase)
+{
+    testsupport::MemoryRegistry registry;
+    registry.SetText(RegistryRoot::LocalMachine, "software\\apps\\KELMORA DRAVONA", "installdir",
+                     m_dir.Path());
+    registry.SetText(RegistryRoot::CurrentUser, "SOFTWARE\\kelmora\\dravona", "port", "COM4");
+    ASSERT_EQ(m_settings.Load(registry), CSettings::LoadResult::Loaded);
+    EXPECT_EQ(m_settings.m_port, 4);
+}
+
+TEST_F(SettingsLoad, SaveThatCannotWriteSaysSo)
+{
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    std::filesystem::remove_all(m_dir.File("Data"));
+    testsupport::FakeClock clock;
+    EXPECT_FALSE(m_settings.Save(clock));
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
+}
+
+}  // namespace

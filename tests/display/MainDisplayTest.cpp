@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Settings.h"
+#include "display/MainDisplay.h"
+#include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
+#include "motion/MotionHistory.h"
+#include "navigation/TrakStore.h"
+#include "support/FakeSerialPort.h"
+#include "support/RecordingSurface.h"
+
+using testsupport::RecordingSurface;
+
+namespace {
+
+std::string WithChecksum(const std::string& body)
+{
+    unsigned char x = 0;
+    for (char c : body)
+        x ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", x);
+    return "$" + body + tail;
+}
+
+class MainDisplayTest : public ::testing::Test {
+protected:
+    MainDisplayTest()
+        : settings(day, night),
+          gps(ports, settings, windows),
+          motion(settings),
+          upper(240, 180),
+          band(240, 40),
+          lower(240, 100),
+          display({settings, gps, motion, trak, lowerScreens, nullptr}, {upper, band, lower})
+    {
+    }
+
+    void Feed(const std::string& body) { gps.ParseSentence(WithChecksum(body).c_str(), false); }
+
+    void Clear()
+    {
+        upper.calls.clear();
+        band.calls.clear();
+        lower.calls.clear();
+    }
+
+    int PointsRecorded()
+    {
+        int n = 0;
+        TrakPoint p;
+        for (bool more = trak.First(p); more; more = trak.Older(p, 1))
+            ++n;
+        return n;
+    }
+
+    CColourSet day;
+    CColourSet night;
+    CSettings settings;
+    testsupport::FakeSerialOpener ports;
+    platform::WindowTable windows;
+    CGpsInterface gps;
+    CMotionHistory motion;
+    CTrakStore trak;
+    CLowerScreens lowerScreens;
+    RecordingSurface upper;
+    RecordingSurface band;
+    RecordingSurface lower;
+    CMainDisplay display;
+};
+
+struct EventCase {
+    const char* name;
+    unsigned event;
+    int upperScreen;
+    int lowerScreen;
+    unsigned drawn;
+};
+
+class EventRedraws : public MainDisplayTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventRedraws, OnlyTheScreensTheEventConcerns)
+{
+    const EventCase& c = GetParam();
+    display.m_upperScreen = c.upperScreen;
+    display.m_lowerScreen = c.lowerScreen;
+    EXPECT_EQ(display.OnGpsEvent(c.event), c.drawn);
+    EXPECT_EQ(!upper.calls.empty(), (c.drawn & kAreaUpper) != 0);
+    EXPECT_EQ(!lower.calls.empty(), (c.drawn & kAreaLower) != 0);
+    EXPECT_FALSE(band.calls.empty()) << "every event ends with the band";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EventRedraws,
+    ::testing::Values(EventCase{"gsv_both_satellites", WM_GPS_GSV, 1, 1, kAreaUpper | kAreaLower | kAreaBand},
+                      EventCase{"gsv_other_screens", WM_GPS_GSV, 3, 2, kAreaBand},
+                      EventCase{"gga_altitude_below", WM_GPS_GGA, 1, 3, kAreaLower | kAreaBand},
+                      EventCase{"gga_satellites", WM_GPS_GGA, 1, 1, kAreaBand},
+                      EventCase{"rmc_map_and_speed", WM_GPS_RMC, 2, 2, kAreaUpper | kAreaLower | kAreaBand},
+                      EventCase{"rmc_clock_date", WM_GPS_RMC, 5, 4, kAreaUpper | kAreaLower | kAreaBand},
+                      EventCase{"rmc_heading", WM_GPS_RMC, 1, 5, kAreaLower | kAreaBand},
+                      EventCase{"rmc_leaves_satellites", WM_GPS_RMC, 1, 1, kAreaBand},
+                      EventCase{"rmc_leaves_altitude", WM_GPS_RMC, 1, 3, kAreaBand}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainDisplayTest, FixesGoToThePresentTrakAndTheMotionHistory)
+{
+    Feed("GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    display.OnRmc();
+    EXPECT_EQ(PointsRecorded(), 1);
+    // The GGA time stamp is the store's RMC time, so it pairs with the newest point.
+    Feed("GPGGA,120001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    display.OnGga();
+    TrakPoint newest;
+    ASSERT_TRUE(trak.GetNewest(newest));
+    EXPECT_NEAR(newest.altitude, 545.4, 1e-3);
+    EXPECT_NEAR(motion.CurrentSpeed(), 22.4 * 1852.0 / 3600.0 * settings.m_speedFactor, 0.01);
+
+    Feed("GPRMC,120001,V,,,,,,,230394,,");
+    display.OnRmc();
+    EXPECT_EQ(PointsRecorded(), 1) << "a fix that is not valid is not recorded";
+}
+
+TEST_F(MainDisplayTest, SatelliteEventDrawsTheStoredSky)
+{
+    Feed("GPGSV,1,1,02,07,90,000,25,12,45,045,75");
+    display.OnGsv();
+    EXPECT_EQ(upper.Texts("07").size(), 1u);
+    EXPECT_EQ(upper.Texts("12").size(), 1u);
+    EXPECT_EQ(lower.Texts("07").size(), 1u);
+}
+
+TEST_F(MainDisplayTest, SilenceAsksTheWorkerToPauseThenGivesUp)
+{
+    for (int tick = 1; tick <= 10; ++tick) {
+        const TickActions a = display.OnMonitorTick();
+        EXPECT_FALSE(a.pauseWorker || a.dataLost) << "tick " << tick;
+    }
+    TickActions a = display.OnMonitorTick();
+    EXPECT_TRUE(a.pauseWorker) << "after 2.2 s";
+    EXPECT_FALSE(a.dataLost);
+    a = display.OnMonitorTick();
+    EXPECT_TRUE(a.dataLost) << "after 2.4 s";
+
+    display.OnGpsEvent(WM_GPS_GSV);
+    EXPECT_EQ(display.m_noDataTicks, 0) << "any GPS event restarts the count";
+}
+
+TEST_F(MainDisplayTest, CyclingStepsBothScreensEveryPeriod)
+{
+    settings.m_cycleOn = 1;
+    settings.m_cycleSeconds = 3;
+    for (int tick = 1; tick < 15; ++tick)
+        display.OnMonitorTick();
+    EXPECT_EQ(display.m_upperScreen, 1);
+    EXPECT_EQ(display.m_lowerScreen, 1);
+    display.OnGpsEvent(WM_GPS_RMC);  // events keep the silence count low, not the cycle
+    display.OnMonitorTick();
+    EXPECT_EQ(display.m_upperScreen, 2);
+    EXPECT_EQ(display.m_lowerScreen, 2);
+    for (int tick = 0; tick < 15; ++tick) {
+        display.OnGpsEvent(WM_GPS_RMC);
+        display.OnMonitorTick();
+    }
+    EXPECT_EQ(display.m_upperScreen, 3);
+
+    settings.m_cycleOn = 0;
+    for (int tick = 0; tick < 30; ++tick) {
+        display.OnGpsEvent(WM_GPS_RMC);
+        display.OnMonitorTick();
+    }
+    EXPECT_EQ(display.m_upperScreen, 3) << "cycling off";
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TestPaths.h"
+
+namespace {
+
+std::string WithChecksum(const std::string& body)
+{
+    unsigned char x = 0;
+    for (char c : body)
+        x ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
+    return "$" + body + tail;
+}
+
+// Three satellites at known places and strengths, a valid fix each second.
+std::string FixtureLog()
+{
+    std::string log;
+    for (int s = 0; s < 20; ++s) {
+        char time[16];
+        std::snprintf(time, sizeof time, "1200%02d.000", s);
+        log += WithChecksum(std::string("GPGGA,") + time + ",5212.3078,N,00007.1232,E,1,03,1.1,18.0,M,47.0,M,,");
+        log += WithChecksum("GPGSV,1,1,03,07,90,000,40,12,45,045,75,30,10,270,20");
+        log += WithChecksum(std::string("GPRMC,") + time + ",A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A");
+    }
+    return log;
+}
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+class ProgramE2e : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_env = "DRAVONA_REGISTRY='" + dir.File("registry") + "' XDG_DATA_HOME='" + dir.File("data") +
+                "' XDG_CONFIG_HOME='" + dir.File("config") + "' QT_QPA_PLATFORM=offscreen DRAVONA_UI=stderr ";
+    }
+
+    RunResult Dravona(const std::string& args)
+    {
+        const std::string out = dir.File("output.txt");
+        const std::string command = m_env + DRAVONA_BINARY + " " + args + " >'" + out + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+    }
+
+    testsupport::ScratchDir dir;
+
+private:
+    std::string m_env;
+};
+
+unsigned At(const QImage& image, int x, int y)
+{
+    const QRgb p = image.pixel(x, y);
+    return static_cast<unsigned>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+}  // namespace
+
+TEST_F(ProgramE2e, ReplayedReceiverReachesTheSatelliteScreens)
+{
+    ASSERT_EQ(Dravona("--register").status, 0);
+    const std::string log = dir.File("drive.nmea");
+    std::ofstream(log, std::ios::binary) << FixtureLog();
+    const std::string shot = dir.File("shot.png");
+
+    const RunResult run = Dravona("--replay '" + log + "' --rate 10 --main-screens --quit-after 3 --snapshot '" + shot + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(240, 320));
+    // Lower signal bars hang from y = 13 of the lower area: green with a valid
+    // fix, one pixel per dB-Hz, in the columns of slots 0, 1 and 2.
+    EXPECT_EQ(At(image, 20, 220 + 13 + 30), 0x00FF00u) << "slot 0, 40 dB-Hz";
+    EXPECT_NE(At(image, 20, 220 + 13 + 45), 0x00FF00u) << "below the 40 dB-Hz bar";
+    EXPECT_EQ(At(image, 18 + 20, 220 + 13 + 70), 0x00FF00u) << "slot 1, 75 dB-Hz";
+    EXPECT_EQ(At(image, 36 + 20, 220 + 13 + 15), 0x00FF00u) << "slot 2, 20 dB-Hz";
+    EXPECT_NE(At(image, 54 + 20, 220 + 13 + 5), 0x00FF00u) << "slot 3 is empty";
+
+    // The sky plot: the satellite at the zenith is labelled around (110, 90)
+    // in its signal colour (40 dB-Hz: red 255, green 204).
+    int labelled = 0;
+    for (int y = 85; y < 100; ++y)
+        for (int x = 105; x < 120; ++x)
+            labelled += At(image, x, y) == 0x00CCFFu ? 1 : 0;
+    EXPECT_GT(labelled, 5);
+
+    // Leaving through Exit wrote the configuration file.
+    std::ifstream config(dir.File("data") + "/dravona/Data/Dravona.conf");
+    std::string first;
+    ASSERT_TRUE(std::getline(config, first));
+    EXPECT_EQ(first, "Kelmora GPS Dravona Configuration file.");
+}
+
+TEST_F(ProgramE2e, WithoutTheRegistryKeysTheProgramFailsBeforeAnyWindow)
+{
+    const RunResult run = Dravona("--quit-after 5");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Failure"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramE2e, BadOptionsAreRefused)
+{
+    EXPECT_EQ(Dravona("--scale banana").status, 2);
+    EXPECT_EQ(Dravona("--rate 5").status, 2) << "--rate goes with --replay";
+    ASSERT_EQ(Dravona("--register").status, 0);
+    const RunResult missing = Dravona("--replay /nonexistent.nmea");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("/nonexistent.nmea"), std::string::npos) << missing.output;
+}

@@ -1,0 +1,94 @@
+// The dump of each listed receiver log, compared line by line with the one
+// kept in expected/. Logs are dumped with bare LF line ends turned into CR LF
+// (as tools/regen-expected.sh does), since only CR LF ends a line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DumpRunner.h"
+#include "LogText.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExpectedDir = fs::path(__FILE__).parent_path() / "expected";
+
+std::vector<std::string> ListedLogs()
+{
+    std::vector<std::string> names;
+    std::ifstream list(kExpectedDir / "LOGS");
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#')
+            names.push_back(line);
+    }
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Empty when both agree, otherwise where and how they first differ.
+std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& expected)
+{
+    const std::size_t common = std::min(got.size(), expected.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (got[i] != expected[i])
+            return "line " + std::to_string(i + 1) + " differs:\n  got      " + got[i] + "\n  expected " +
+                   expected[i];
+    }
+    if (got.size() != expected.size())
+        return "the dump has " + std::to_string(got.size()) + " lines, the expected file " +
+               std::to_string(expected.size()) + "; the first missing one is line " +
+               std::to_string(common + 1);
+    return "";
+}
+
+TEST(ParserRegression, DumpsMatchTheExpectedFiles)
+{
+    const std::string dir = testsupport::NmeaDir();
+    if (dir.empty()) {
+        GTEST_SKIP() << "no receiver logs (DRAVONA_NMEA_DIR)";
+    }
+    const std::vector<std::string> names = ListedLogs();
+    ASSERT_FALSE(names.empty()) << "no log listed in " << (kExpectedDir / "LOGS");
+    testsupport::ScratchDir scratch;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path expectedFile = kExpectedDir / (name + ".jsonl");
+        ASSERT_TRUE(fs::is_regular_file(expectedFile)) << "missing " << expectedFile;
+        const std::string log = gpstest::ReadAll(dir + "/" + name);
+        ASSERT_FALSE(log.empty()) << "the log is missing or empty";
+        const std::string input = scratch.File(name);
+        ASSERT_TRUE(gpstest::WriteAll(input, gpstest::WithCrLf(log)));
+
+        const gpstest::DumpResult dump = gpstest::RunDump({input});
+        ASSERT_EQ(dump.status, 0);
+        const std::vector<std::string> expected = Lines(gpstest::ReadAll(expectedFile.string()));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(FirstDifference(dump.lines, expected), "");
+    }
+}
+
+TEST(ParserRegression, ComparisonCatchesAShorterSide)
+{
+    const std::vector<std::string> a = {"x", "y"};
+    const std::vector<std::string> b = {"x"};
+    EXPECT_NE(FirstDifference(a, b), "");
+    EXPECT_NE(FirstDifference(b, a), "");
+    EXPECT_NE(FirstDifference({"x", "z"}, a), "");
+    EXPECT_EQ(FirstDifference(a, a), "");
+}
+
+}  // namespace

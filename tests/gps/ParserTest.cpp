@@ -1,0 +1,341 @@
+// Line assembly, checksums, the three sentences and their events, one
+// behaviour per row: the chunks a read would return, then what the store and
+// the windows show.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ParserHarness.h"
+#include "gps/GpsMessages.h"
+
+namespace {
+
+using gpstest::Line;
+using gpstest::ParserHarness;
+using gpstest::Sentence;
+using gpstest::StoreView;
+
+const std::string kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+const std::string kGgaBody = "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+const std::string kRmcBody = "GPRMC,123520,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,003.1,W";
+
+std::string Gsv(int count, int number, int inView, const std::string& blocks)
+{
+    return Line("GPGSV," + std::to_string(count) + "," + std::to_string(number) + "," +
+                std::to_string(inView) + blocks);
+}
+
+// Four satellites numbered from first, each with distinct figures.
+std::string Blocks(int first, int n)
+{
+    std::string text;
+    for (int prn = first; prn < first + n; ++prn)
+        text += "," + std::to_string(prn) + "," + std::to_string(prn + 10) + "," +
+                std::to_string(prn + 100) + "," + std::to_string(prn + 20);
+    return text;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    bool paused;
+    std::vector<unsigned> events;  // to the sentence-event window, in order
+    int rmcSeen;
+    void (*check)(const StoreView& store);
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void SampleGgaStored(const StoreView& s)
+{
+    EXPECT_STREQ(s.time, "12:35:19");
+    EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+    EXPECT_EQ(s.altitude, static_cast<double>(545.4f)) << "a 32-bit float, as %f reads it";
+}
+
+const Case kCases[] = {
+    {"sample_gga", {kGga + "\r\n"}, false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         SampleGgaStored(s);
+         EXPECT_EQ(s.badChecksums, 0);
+         EXPECT_EQ(s.badMessages, 0);
+     }},
+    {"gga_wrong_checksum_still_stored_and_counted",
+     {kGga.substr(0, kGga.size() - 2) + "48\r\n"}, false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         SampleGgaStored(s);
+         EXPECT_EQ(s.badChecksums, 1);
+     }},
+    {"gga_without_star_ignored_uncounted", {"$" + kGgaBody + "\r\n"}, false, {}, 0,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "");
+         EXPECT_EQ(s.badMessages, 0);
+         EXPECT_EQ(s.badChecksums, 0);
+     }},
+    {"gga_without_dollar_is_a_bad_message", {kGga.substr(1) + "\r\n"}, false, {}, 0,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "");
+         EXPECT_EQ(s.badMessages, 1);
+         EXPECT_EQ(s.badChecksums, 0);
+     }},
+    {"checksum_without_digits_reads_as_ff", {"$" + kGgaBody + "*\r\n"}, false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) { EXPECT_EQ(s.badChecksums, 1); }},
+    {"checksum_in_lower_case", {"$GPGGA,010208,,,,,,,,1.5,M,,,,*3a\r\n"}, false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.badChecksums, 0);
+         EXPECT_EQ(s.altitude, 1.5);
+     }},
+    {"sentence_split_inside_time_field", {"$GPGGA,1235", kGga.substr(11) + "\r\n"}, false,
+     {WM_GPS_GGA}, 0, SampleGgaStored},
+    {"cr_and_lf_in_different_reads", {kGga + "\r", "\n"}, false, {WM_GPS_GGA}, 0, SampleGgaStored},
+    {"two_sentences_in_one_chunk_in_order",
+     {Line("GPGGA,123519,,,,,,,,545.4,M,,,,") + Line("GPRMC,123520,A,,,,,1.5,,,,")}, false,
+     {WM_GPS_GGA, WM_GPS_RMC}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:20") << "the RMC came second";
+         EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+     }},
+    {"bare_lf_ends_no_line", {kGga + "\n" + kGga + "\n"}, false, {}, 0,
+     [](const StoreView& s) { EXPECT_STREQ(s.time, ""); }},
+    {"zero_byte_ends_the_chunk", {kGga + "\r\n" + std::string(1, '\0') + "x*\r\n"}, false,
+     {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         SampleGgaStored(s);
+         EXPECT_EQ(s.badMessages, 0) << "the line after the zero byte never arrived";
+     }},
+    {"other_talker_checked_but_ignored",
+     {Line("GNRMC,123520,A,4807.0380,N,01131.0000,E,1.0,2.0,230394,,"),
+      "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*47\r\n"},
+     false, {}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.badChecksums, 1) << "only the VTG's checksum is wrong";
+         EXPECT_STREQ(s.time, "");
+         EXPECT_FALSE(s.fix);
+     }},
+    {"rmc_stored",
+     {Line(kRmcBody)}, false, {WM_GPS_RMC}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:20");
+         EXPECT_STREQ(s.date, "23/03/94");
+         EXPECT_STREQ(s.lat, "48 07.0380N");
+         EXPECT_STREQ(s.lon, "011 31.0000E");
+         EXPECT_TRUE(s.fix);
+         EXPECT_EQ(s.utc, 123520.0);
+         EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
+         EXPECT_EQ(s.course, static_cast<double>(84.4f));
+     }},
+    {"rmc_short_fields_padded_with_blanks",
+     {Line("GPRMC,1235,A,4807.0,N,0113,W,1,2,2303,,")}, false, {WM_GPS_RMC}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:  ");
+         EXPECT_STREQ(s.date, "23/03/  ");
+         EXPECT_STREQ(s.lat, "48 07.0   N");
+         EXPECT_STREQ(s.lon, "011 3      W");
+     }},
+    {"rmc_void_with_empty_fields_keeps_speed_and_course",
+     {Line(kRmcBody), Line("GPRMC,123521,V,,,,,,,230394,,")}, false, {WM_GPS_RMC, WM_GPS_RMC}, 2,
+     [](const StoreView& s) {
+         EXPECT_FALSE(s.fix);
+         EXPECT_STREQ(s.lat, "           ");
+         EXPECT_STREQ(s.lon, "            ");
+         EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
+         EXPECT_EQ(s.course, static_cast<double>(84.4f));
+     }},
+    {"rmc_empty_status_keeps_the_last_letter",
+     {Line(kRmcBody), Line("GPRMC,123521,,,,,,,,,,")}, false, {WM_GPS_RMC, WM_GPS_RMC}, 2,
+     [](const StoreView& s) {
+         EXPECT_TRUE(s.fix);
+         EXPECT_STREQ(s.time, "12:35:21");
+         EXPECT_STREQ(s.date, "  /  /  ");
+     }},
+    {"rmc_midnight_stored_as_zero",
+     {Line(kRmcBody), Line("GPRMC,000000.000,A,4807.0380,N,01131.0000,E,1.0,2.0,240394,,")},
+     false, {WM_GPS_RMC, WM_GPS_RMC}, 2,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.utc, 0.0);
+         EXPECT_STREQ(s.time, "00:00:00");
+     }},
+    {"rmc_fractional_time_is_a_float",
+     {Line("GPRMC,235959.99,A,4807.0380,N,01131.0000,E,1.0,2.0,240394,,")}, false, {WM_GPS_RMC}, 1,
+     [](const StoreView& s) { EXPECT_EQ(s.utc, static_cast<double>(235959.99f)); }},
+    {"paused_only_rmc_seen_goes_out",
+     {kGga + "\r\n", Line(kRmcBody), Gsv(1, 1, 1, Blocks(5, 1))}, true, {}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:20") << "the store stays current while paused";
+         EXPECT_EQ(s.sats[0].prn, 5);
+     }},
+    {"gsv_nine_satellites",
+     {Gsv(3, 1, 12, Blocks(1, 4)), Gsv(3, 2, 12, Blocks(5, 4)), Gsv(3, 3, 12, Blocks(9, 4)),
+      Gsv(3, 1, 9, Blocks(21, 4)), Gsv(3, 2, 9, Blocks(25, 4)), Gsv(3, 3, 9, Blocks(29, 1))},
+     false, {WM_GPS_GSV, WM_GPS_GSV}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.inView, 9);
+         for (int i = 0; i < 9; ++i) {
+             EXPECT_EQ(s.sats[i].prn, 21 + i);
+             EXPECT_EQ(s.sats[i].elevation, 31 + i);
+             EXPECT_EQ(s.sats[i].azimuth, 121 + i);
+             EXPECT_EQ(s.sats[i].snr, 41 + i);
+         }
+         for (int i = 9; i < 12; ++i) {
+             EXPECT_EQ(s.sats[i].prn, 0) << "message 1 emptied slot " << i;
+             EXPECT_EQ(s.sats[i].elevation, 11 + i) << "only the number is cleared";
+         }
+     }},
+    {"gsv_eight_satellites_last_message_has_four",
+     {Gsv(2, 1, 8, Blocks(1, 4)), Gsv(2, 2, 8, Blocks(5, 4))}, false, {WM_GPS_GSV}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.sats[7].prn, 8);
+         EXPECT_EQ(s.sats[7].snr, 28);
+         EXPECT_EQ(s.sats[8].prn, 0);
+     }},
+    {"gsv_snr_above_100_stored_as_101",
+     {Gsv(1, 1, 3, ",01,40,083,120,02,17,308,100,03,07,344,101")}, false, {WM_GPS_GSV}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.sats[0].snr, 101);
+         EXPECT_EQ(s.sats[1].snr, 100);
+         EXPECT_EQ(s.sats[2].snr, 101);
+     }},
+    {"gsv_empty_snr_keeps_the_slot_value",
+     {Gsv(1, 1, 1, ",07,40,083,35"), Gsv(1, 1, 1, ",07,41,084,")}, false, {WM_GPS_GSV, WM_GPS_GSV}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.sats[0].elevation, 41);
+         EXPECT_EQ(s.sats[0].snr, 35);
+     }},
+    {"gsv_missing_blocks_reread_the_last_piece",
+      // No comma is left after the first block, so the next reads all return
+     // the checksum text "45" and scan it as a number.
+     {"$GPGSV,1,1,02,07,40,083,35*45\r\n"}, false, {WM_GPS_GSV}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.badChecksums, 0);
+         EXPECT_EQ(s.sats[0].prn, 7);
+         EXPECT_EQ(s.sats[1].prn, 45);
+         EXPECT_EQ(s.sats[1].snr, 45);
+     }},
+    {"gsv_message_beyond_the_table_keeps_the_store_whole",
+     {Line(kRmcBody), kGga + "\r\n", Gsv(8, 8, 32, Blocks(61, 4)), Gsv(9, 9, 36, Blocks(71, 4)),
+      Gsv(3, 0, 12, Blocks(81, 4)), Gsv(3, -1, 12, Blocks(91, 4))},
+     false, {WM_GPS_RMC, WM_GPS_GGA, WM_GPS_GSV, WM_GPS_GSV}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.lat, "48 07.0380N");
+         EXPECT_STREQ(s.lon, "011 31.0000E");
+         EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+         EXPECT_STREQ(s.date, "23/03/94");
+         for (const SatInfo& sat : s.sats)
+             EXPECT_EQ(sat.prn, 0);
+     }},
+    {"line_of_165_characters_is_used",
+     {kGga + "," + std::string(165 - kGga.size() - 1, 'x') + "\r\n"}, false, {WM_GPS_GGA}, 0,
+     SampleGgaStored},
+    {"line_of_166_characters_is_discarded_but_not_what_follows",
+     {kGga + "," + std::string(166 - kGga.size() - 1, 'x') + "\r\n" +
+      Line("GPGGA,123600,,,,,,,,12.5,M,,,,")},
+     false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:36:00") << "only the sentence after the long line was used";
+         EXPECT_EQ(s.altitude, 12.5);
+         EXPECT_EQ(s.badChecksums, 0);
+     }},
+    {"text_without_line_end_overflowing_the_carry_is_discarded",
+     {std::string(80, 'x'), std::string(80, 'y'), std::string(80, '*'), "\r", "\n" + kGga + "\r\n"},
+     false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         SampleGgaStored(s);
+         EXPECT_EQ(s.badMessages, 0) << "the junk line was dropped, not parsed";
+     }},
+    {"over_long_line_with_star_in_reach_is_parsed",
+     {kGga + std::string(40, '#') + "\r\n"}, false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         SampleGgaStored(s);
+         EXPECT_EQ(s.badChecksums, 0);
+     }},
+    {"over_long_line_with_star_out_of_reach_is_dropped_uncounted",
+     {"$GPGGA,123519," + std::string(90, '0') + "*00\r\n"}, false, {}, 0,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "");
+         EXPECT_EQ(s.badChecksums, 0);
+         EXPECT_EQ(s.badMessages, 0);
+     }},
+};
+
+class ParserCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParserCases, StoreAndEvents)
+{
+    const Case& c = GetParam();
+    ParserHarness h;
+    // A row's text longer than one read arrives in reads of 82 bytes.
+    for (const std::string& text : c.chunks)
+        h.FeedInChunks(text, kReadChunk, c.paused);
+    EXPECT_EQ(h.updates.Ids(), c.events);
+    EXPECT_EQ(h.rmcSeen.Count(WM_GPS_RMC_SEEN), c.rmcSeen);
+    EXPECT_EQ(h.rmcSeen.Messages().size(), static_cast<std::size_t>(c.rmcSeen));
+    c.check(StoreView::Of(h.gps));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parser, ParserCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Parser, SampleChecksumIsTheOneOfTheSentence)
+{
+    EXPECT_EQ(Sentence(kGgaBody), kGga);
+}
+
+TEST(Parser, SplitSentenceIsParsedOnceAfterTheSecondRead)
+{
+    ParserHarness h;
+    h.Feed("$GPGGA,1235");
+    EXPECT_TRUE(h.updates.Ids().empty());
+    EXPECT_STREQ(StoreView::Of(h.gps).time, "");
+    h.Feed(kGga.substr(11) + "\r\n");
+    EXPECT_EQ(h.updates.Ids(), std::vector<unsigned>{WM_GPS_GGA});
+}
+
+TEST(Parser, RmcSeenComesBeforeTheFieldsAreStored)
+{
+    ParserHarness h;
+    gpstest::StoreRecorder recorder(h.gps);
+    const platform::WindowHandle window = h.windows.Register(&recorder);
+    h.gps.SetRmcWindow(window);
+    h.Feed(Line(kRmcBody));
+    ASSERT_EQ(recorder.views.size(), 1u);
+    EXPECT_EQ(recorder.views[0].event, WM_GPS_RMC_SEEN);
+    EXPECT_STREQ(recorder.views[0].time, "") << "nothing stored yet when it arrives";
+    EXPECT_STREQ(StoreView::Of(h.gps).time, "12:35:20");
+    h.windows.Unregister(window);
+}
+
+TEST(Parser, NoRmcSeenWithoutARegisteredWindow)
+{
+    ParserHarness h;
+    h.gps.SetRmcWindow(platform::kNoWindow);
+    h.Feed(Line(kRmcBody), true);
+    EXPECT_TRUE(h.rmcSeen.Messages().empty());
+    EXPECT_TRUE(h.updates.Messages().empty());
+}
+
+TEST(Parser, ParseSentenceTakesALineWithoutItsEnd)
+{
+    ParserHarness h;
+    h.gps.ParseSentence(kGga.c_str(), false);
+    EXPECT_EQ(h.updates.Ids(), std::vector<unsigned>{WM_GPS_GGA});
+    SampleGgaStored(StoreView::Of(h.gps));
+    const std::string longLine = kGga + std::string(300, '#');
+    h.gps.ParseSentence(longLine.c_str(), false);
+    EXPECT_EQ(h.updates.Ids().size(), 2u) << "only the first characters of a long line are looked at";
+}
+
+TEST(Parser, CountersKeepCounting)
+{
+    ParserHarness h;
+    for (int i = 0; i < 3; ++i)
+        h.Feed(kGga.substr(1) + "\r\n" + kGga.substr(0, kGga.size() - 1) + "0\r\n");
+    EXPECT_EQ(h.gps.GetBadMessages(), 3);
+    EXPECT_EQ(h.gps.GetBadChecksums(), 3);
+}
+
+}  // namespace
