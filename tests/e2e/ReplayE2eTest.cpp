@@ -52,7 +52,8 @@ protected:
     RunResult Dravona(const std::string& args)
     {
         const std::string out = dir.File("output.txt");
-        const std::string command = m_env + DRAVONA_BINARY + " " + args + " >'" + out + "' 2>&1";
+        // A program that does not end is a failure, not a stuck suite.
+        const std::string command = m_env + "timeout 60 " + DRAVONA_BINARY + " " + args + " >'" + out + "' 2>&1";
         const int raw = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;

@@ -2,16 +2,23 @@
 // platform services and destroyed in reverse, after every worker has ended.
 #pragma once
 
+#include "alarms/AlarmList.h"
 #include "app/ColourSet.h"
 #include "app/Settings.h"
+#include "astro/Astronomy.h"
+#include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
 #include "display/LowerScreens.h"
 #include "gps/GpsInterface.h"
+#include "motion/CarSetup.h"
 #include "motion/MotionHistory.h"
+#include "navigation/RouteList.h"
+#include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
+#include "navigation/WaypointList.h"
 
 struct CGlobals {
-    CGlobals(platform::SerialPortOpener& ports, platform::WindowTable& windows);
+    CGlobals(platform::SerialPortOpener& ports, platform::WindowTable& windows, const platform::Clock& clock);
     ~CGlobals();
     CGlobals(const CGlobals&) = delete;
     CGlobals& operator=(const CGlobals&) = delete;
@@ -20,13 +27,24 @@ struct CGlobals {
     CColourSet daySet;
     CColourSet nightSet;
     CSettings settings;
+    CAlarmList alarms;
+    CWaypointList waypoints;
+    CRouteList route;
+    CCarSetup carSetup;
     CTrakStore oldTrak;
     LocalTimeOffset timeOffset;  // holds the time-zone name
     CMotionHistory motion;
     CTrakStore presentTrak;
+    CAstronomy astronomy;
+    CRouteProgress routeProgress;
     CLowerScreens lowerScreens;
+    CBodyPosition sun;
+    CBodyPosition moon;
 };
 
-// The tracks by their names, for as long as the globals live.
+// The objects other windows reach by name, for as long as the globals live.
 extern CTrakStore* g_presentTrak;
 extern CTrakStore* g_oldTrak;
+extern CWaypointList* g_waypoints;
+extern CRouteList* g_route;
+extern CRouteProgress* g_routeProgress;

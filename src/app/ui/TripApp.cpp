@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "alarms/AlarmFile.h"
+#include "alarms/AlarmMonitor.h"
 #include "app/ColourFile.h"
 #include "app/ReplayFeeder.h"
 #include "app/Startup.h"
@@ -16,6 +18,9 @@
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
 #include "display/ui/MainDisplayDlg.h"
+#include "gps/GpsMessages.h"
+#include "navigation/RouteFollower.h"
+#include "platform/posix/AlsaSound.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/StderrUi.h"
 #include "platform/posix/SysfsPower.h"
@@ -41,13 +46,22 @@ const char* const kUsage =
     "               [--quit-after SECONDS] [--snapshot FILE.png]\n"
     "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
 
+// The data files last used, each through its own loader, in this order.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui)
 {
     CSettings& s = g.settings;
     if (s.m_lastColourFile[0] != '\0')
         LoadColours(s.m_lastColourFile, g.daySet, g.nightSet, ui);
+    if (s.m_lastSetupFile[0] != '\0')
+        LoadCarSetup(s.m_lastSetupFile, g.carSetup, s.m_speedFactor, ui);
+    if (s.m_lastAlarmFile[0] != '\0' && LoadAlarmFile(s.m_lastAlarmFile, g.alarms, AlarmLoadMode::Append) < 0)
+        ui.ShowMessage(kAppCaption, "Unable to Load Alarms", platform::MessageIcon::Error);
+    if (s.m_lastWaypointFile[0] != '\0')
+        g.waypoints.LoadWaypointsFile(ui, s.m_lastWaypointFile);
     if (s.m_lastTrakFile[0] != '\0')
         g.oldTrak.Load(s.m_lastTrakFile);
+    if (s.m_lastRouteFile[0] != '\0')
+        LoadRouteFile(ui, g.route, s.m_lastRouteFile);
 }
 
 }  // namespace
@@ -100,7 +114,8 @@ bool CTripApp::InitInstance()
     platform::WindowTable& windows = platform::Windows();
     platform::TermiosSerialOpener ports(platform::ReadSerialPortPaths(registry));
 
-    CGlobals globals(ports, windows);
+    platform::AlsaSound sound;
+    CGlobals globals(ports, windows, clock);
     if (!LoadSettingsAtStartup(globals.settings, registry, ui)) {
         m_exitCode = 1;
         return false;
@@ -138,6 +153,18 @@ bool CTripApp::InitInstance()
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
+    // Declared after the globals, so both end before anything they read goes.
+    AlarmMonitor alarmMonitor(globals.gps, globals.motion, globals.presentTrak, globals.settings, globals.timeOffset,
+                              globals.alarms, sound);
+    platform::WorkerThread routeThread;
+    workers.startOnMainScreens = [&] {
+        alarmMonitor.Start();
+        StartRouteFollower(routeThread, globals.presentTrak, globals.route, globals.routeProgress);
+    };
+    workers.quitOnHome = [&] {
+        alarmMonitor.Quit();
+        routeThread.Post(TM_QUIT);
+    };
     {
         auto resources = std::make_unique<CDisplayResources>();
         g_displayResources = resources.get();
@@ -158,6 +185,8 @@ bool CTripApp::InitInstance()
         }
         g_displayResources = nullptr;
     }
+    // Whatever way the window ended, no worker outlives this function.
+    workers.quitOnHome();
     feeder.Stop();
     if (m_exitCode == 0)
         globals.settings.Save(clock);

@@ -1,0 +1,72 @@
+// Follows the vehicle along the route: finds the leg it is beside, decides
+// which way along the route it travels, then keeps the distances to the route
+// point ahead and from the one behind current, leg by leg.
+//
+// Phases (each start begins at FindLeg):
+//   FindLeg   -> Forwards     when the nearest leg is the first one
+//   FindLeg   -> Decide       when another leg is nearest
+//   Decide    -> Forwards or Backwards once the vehicle moves along the leg
+//   Forwards, Backwards       last until the thread ends
+#pragma once
+
+#include "navigation/RouteList.h"
+#include "navigation/RouteProgress.h"
+#include "navigation/TrakStore.h"
+
+namespace platform {
+class MessageQueue;
+class WorkerThread;
+}  // namespace platform
+
+class CRouteFollower {
+public:
+    enum Phase { kFindLeg = 0, kDecide = 1, kForwards = 2, kBackwards = 3 };
+
+    CRouteFollower(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress);
+
+    // One cycle of the current phase.
+    void RunCycle();
+    // Cycles only when the newest fix is not the one the last cycle saw (with
+    // the same fix and an unchanging route a cycle would change nothing), and
+    // then until the phase stops changing, so the distances follow the first
+    // fix already. False when there was no new fix.
+    bool RunCycleOnNewFix();
+
+    Phase CurrentPhase() const { return m_phase; }
+    // The route point the vehicle left last (forwards: k, ahead k + 1;
+    // backwards: ahead k - 1).
+    int LegIndex() const { return m_k; }
+
+private:
+    void FindLeg();
+    void DecideDirection();
+    void Follow(int step);
+    // Keeps a copy of the newest fix; false (the last copy kept) when the
+    // store has none.
+    bool TakeNewest();
+    bool ProjectLastFix(PlanePoint& p) const;
+    bool ProjectPoint(int index, PlanePoint& out) const;
+
+    const CTrakStore& m_trak;
+    const CRouteList& m_route;
+    CRouteProgress& m_progress;
+
+    Phase m_phase = kFindLeg;
+    int m_k = 0;
+    int m_leg = 0;
+    PlanePoint m_legStart;
+    PlanePoint m_legEnd;
+    TrakPoint m_lastFix;
+    TrakPoint m_seenFix;
+    bool m_cycled = false;
+};
+
+// The follower's thread body: cycles on new fixes until TM_QUIT and returns 0.
+// Between cycles it waits on its queue, so at rest it costs nothing.
+int RouteFollowThread(platform::MessageQueue& queue, const CTrakStore& trak,
+                      const CRouteList& route, CRouteProgress& progress);
+
+// Starts RouteFollowThread on thread just above idle priority unless it runs
+// already. True when it runs.
+bool StartRouteFollower(platform::WorkerThread& thread, const CTrakStore& trak,
+                        const CRouteList& route, CRouteProgress& progress);
