@@ -48,9 +48,11 @@ test-asan: build-asan
 
 test: test-release test-asan
 
+# Registers the installation (keeps what is there) and starts the program on
+# the bundled demo drive, played through a pseudo-terminal as a receiver would.
 run: build
 	$(BUILD)/dravona --register
-	$(BUILD)/dravona --help
+	$(BUILD)/dravona --replay demo/demo-drive.nmea --scale 2
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done

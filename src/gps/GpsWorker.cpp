@@ -8,9 +8,10 @@
 
 namespace {
 
-// With nothing to read and nothing running, the loop waits on its queue; a
-// post wakes it at once, so the time-out only bounds how long it sleeps.
-constexpr std::chrono::milliseconds kIdleWait{100};
+// With nothing to read and nothing running, only a message can change what the
+// loop does, and a post wakes it at once: the wait is as long as can be, so a
+// program at rest does not wake at all.
+constexpr std::chrono::hours kIdleWait{1};
 
 constexpr int kDiagnosticIterations = 40;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs

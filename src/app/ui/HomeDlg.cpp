@@ -1,7 +1,7 @@
 #include "app/ui/HomeDlg.h"
 
 #include <QMenu>
-#include <QMenuBar>
+#include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
 
@@ -22,7 +22,7 @@ const char* const kNotice = "Kelmora";
 
 QString ButtonStyle(const QColor& colour)
 {
-    return QStringLiteral("QPushButton { background-color: %1; color: black; font: bold 15px; border: 2px outset grey; }")
+    return QStringLiteral("QPushButton { background-color: %1; color: black; font: bold 13px; border: 2px outset grey; }")
         .arg(colour.name());
 }
 
@@ -79,13 +79,18 @@ bool CHomeDlg::Open()
         return false;
     }
 
-    // The Configuration menu on a blue bar. Its windows are not part of this
-    // program yet, so their items are shown but cannot be chosen.
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
+    // The Configuration menu on a blue bar along the bottom. Its windows are
+    // not part of this program yet, so their items show but cannot be chosen.
+    m_menuBar = new QWidget(this);
     m_menuBar->setGeometry(0, 294, 240, 26);
-    m_menuBar->setStyleSheet(QStringLiteral("QMenuBar { background-color: rgb(0,0,255); color: white; }"));
-    QMenu* configuration = m_menuBar->addMenu(QStringLiteral("Configuration"));
+    m_menuBar->setStyleSheet(QStringLiteral("background-color: rgb(0,0,255);"));
+    auto* configurationButton = new QToolButton(m_menuBar);
+    configurationButton->setText(QStringLiteral("Configuration"));
+    configurationButton->setStyleSheet(QStringLiteral("color: white; border: none; padding: 2px 6px;"));
+    configurationButton->setPopupMode(QToolButton::InstantPopup);
+    configurationButton->setGeometry(0, 0, 110, 26);
+    auto* configuration = new QMenu(configurationButton);
+    configuration->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     const struct {
         const char* text;
         int command;
@@ -96,6 +101,8 @@ bool CHomeDlg::Open()
         action->setData(item.command);
         action->setEnabled(false);
     }
+    configurationButton->setMenu(configuration);
+    m_menuBar->show();
 
     if (m_reason == kPauseUser)
         m_gpsNotFound = false;

@@ -13,7 +13,6 @@
 
 class CSettings;
 class QPushButton;
-class QMenuBar;
 namespace platform {
 class Registry;
 class Ui;
@@ -71,7 +70,7 @@ private:
     HomeContext m_context;
     QPushButton* m_mainButton = nullptr;
     QPushButton* m_exitButton = nullptr;
-    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
     bool m_gpsNotFound = true;
     std::string m_versionText;
     std::string m_releaseText;

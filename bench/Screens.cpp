@@ -1,0 +1,151 @@
+// Redraw cost of the satellite areas, alone and through the main display's
+// event path, on the same Qt surfaces the program draws on.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "app/ColourSet.h"
+#include "app/Settings.h"
+#include "display/LowerScreens.h"
+#include "display/MainDisplay.h"
+#include "display/SatelliteScreens.h"
+#include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
+#include "motion/MotionHistory.h"
+#include "navigation/TrakStore.h"
+#include "platform/WindowHandles.h"
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+// One epoch of the bundled drive: twelve satellites in view, a valid fix.
+const char* const kEpoch[] = {
+    "$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
+    "$GPGSV,3,1,12,02,70,048,45,05,11,311,26,07,44,164,42,09,27,254,38*74",
+    "$GPGSV,3,2,12,13,57,290,46,15,08,096,23,18,35,018,40,20,19,134,35*78",
+    "$GPGSV,3,3,12,24,63,209,47,26,04,338,22,29,48,072,44,30,01,190,19*79",
+    "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D",
+};
+
+class NoPorts : public platform::SerialPortOpener {
+public:
+    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
+};
+
+// The models a main display reads, filled from one epoch, with the three
+// areas at the program's sizes.
+struct Scene {
+    Scene() : settings(day, night), gps(ports, settings, windows), motion(settings)
+    {
+        for (const char* line : kEpoch)
+            gps.ParseSentence(line, false);
+        gps.GetSatellites(sats);
+    }
+
+    int SatellitesShown() const
+    {
+        int n = 0;
+        for (const SatInfo& s : sats)
+            n += s.prn != 0 ? 1 : 0;
+        return n;
+    }
+
+    NoPorts ports;
+    CColourSet day;
+    CColourSet night;
+    CSettings settings;
+    platform::WindowTable windows;
+    CGpsInterface gps;
+    CMotionHistory motion;
+    CTrakStore trak;
+    CLowerScreens lowerScreens;
+    platform::QtSurface upper{240, 180};
+    platform::QtSurface band{240, 40};
+    platform::QtSurface lower{240, 100};
+    SatInfo sats[kShownSats];
+};
+
+// A table that silently lost satellites would make the figures meaningless.
+bool CheckTwelve(benchmark::State& state, const Scene& scene)
+{
+    if (scene.SatellitesShown() == kShownSats)
+        return true;
+    state.SkipWithError("the epoch did not fill twelve satellite slots");
+    return false;
+}
+
+void BM_UpperSatellites(benchmark::State& state)
+{
+    Scene scene;
+    if (!CheckTwelve(state, scene))
+        return;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    UpperSatellitesInput in;
+    in.sats = scene.sats;
+    for (auto _ : state) {
+        DrawUpperSatellites(scene.upper, colours, in);
+        benchmark::DoNotOptimize(scene.upper.Image().constBits());
+    }
+}
+BENCHMARK(BM_UpperSatellites);
+
+void BM_LowerSatellites(benchmark::State& state)
+{
+    Scene scene;
+    if (!CheckTwelve(state, scene))
+        return;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    for (auto _ : state) {
+        DrawLowerSatellites(scene.lower, colours, scene.sats, scene.gps.IsFixValid(), 0);
+        benchmark::DoNotOptimize(scene.lower.Image().constBits());
+    }
+}
+BENCHMARK(BM_LowerSatellites);
+
+void BM_MainDisplayGsvEvent(benchmark::State& state)
+{
+    Scene scene;
+    if (!CheckTwelve(state, scene))
+        return;
+    CMainDisplay display({scene.settings, scene.gps, scene.motion, scene.trak, scene.lowerScreens, nullptr},
+                         {scene.upper, scene.band, scene.lower});
+    display.m_upperScreen = 1;
+    display.m_lowerScreen = 1;
+    const unsigned wanted = kAreaUpper | kAreaBand | kAreaLower;
+    for (auto _ : state) {
+        const unsigned drawn = display.OnGpsEvent(WM_GPS_GSV);
+        if (drawn != wanted) {
+            state.SkipWithError("a GSV event did not redraw all three areas");
+            break;
+        }
+        benchmark::DoNotOptimize(drawn);
+    }
+}
+BENCHMARK(BM_MainDisplayGsvEvent);
+
+}  // namespace
+
+// Qt's painting needs an application object for fonts, and the program draws
+// without a display.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "bench_Screens";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale; the parser reads decimal points
+    platform::LoadBitmapResources();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
