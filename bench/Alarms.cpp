@@ -21,6 +21,7 @@
 #include "app/Settings.h"
 #include "astro/LocalTimeOffset.h"
 #include "gps/GpsInterface.h"
+#include "gps/NmeaChecksum.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "platform/Sound.h"
@@ -140,12 +141,7 @@ void BM_MonitorIdleProcessor(benchmark::State& state)
     platform::WindowTable windows;
     CGpsInterface gps(ports, settings, windows);
     const char* body = "GPRMC,120000,A,3352.2000,S,15112.6000,E,038.9,000.0,161226,,";
-    unsigned sum = 0;
-    for (const char* p = body; *p != '\0'; ++p)
-        sum ^= static_cast<unsigned char>(*p);
-    char rmc[96];
-    std::snprintf(rmc, sizeof rmc, "$%s*%02X", body, sum);
-    gps.ParseSentence(rmc, false);
+    gps.ParseSentence(NmeaSentence(body, false).c_str(), false);
     CMotionHistory motion(settings);
     motion.Update(20.0, 0.0, 120000.0);
     CTrakStore trak;

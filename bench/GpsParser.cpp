@@ -9,6 +9,7 @@
 #include "app/ColourSet.h"
 #include "app/Settings.h"
 #include "gps/GpsInterface.h"
+#include "gps/NmeaChecksum.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
 
@@ -76,12 +77,7 @@ void BM_ParseSentenceGsv(benchmark::State& state)
 
 std::string Checksummed(const std::string& body)
 {
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    return NmeaSentence(body);
 }
 
 // The sentences of a receiver's seconds, one after another.

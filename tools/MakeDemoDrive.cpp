@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gps/NmeaChecksum.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -71,16 +73,6 @@ double Noise()
 {
     g_seed = g_seed * 1103515245u + 12345u;
     return ((g_seed >> 16) & 0x7fff) / 32767.0 - 0.5;
-}
-
-std::string WithChecksum(const std::string& body)
-{
-    unsigned char x = 0;
-    for (char c : body)
-        x ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
-    return "$" + body + tail;
 }
 
 std::string LatField(double deg)
@@ -169,7 +161,7 @@ int main(int argc, char** argv)
             char gga[160];
             std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,%s,1,%02d,%.1f,%.1f,M,47.0,M,,", time,
                           latF.c_str(), lonF.c_str(), used, 0.8 + 0.1 * (12 - used), altitude);
-            std::fputs(WithChecksum(gga).c_str(), out);
+            std::fputs(NmeaSentence(gga).c_str(), out);
 
             const int count = static_cast<int>(visible.size());
             const int messages = (count + 3) / 4;
@@ -185,13 +177,13 @@ int main(int argc, char** argv)
                                   static_cast<int>(snr));
                     body += block;
                 }
-                std::fputs(WithChecksum(body).c_str(), out);
+                std::fputs(NmeaSentence(body).c_str(), out);
             }
 
             char rmc[160];
             std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150626,,,A", time, latF.c_str(),
                           lonF.c_str(), speed * kKnotsPerMps, course);
-            std::fputs(WithChecksum(rmc).c_str(), out);
+            std::fputs(NmeaSentence(rmc).c_str(), out);
         }
     }
     const bool ok = std::fclose(out) == 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Settings.h"
+#include "gps/NmeaChecksum.h"
 #include "gps/FieldScan.h"
 #include "gps/GpsInterface.h"
 
@@ -33,22 +34,13 @@ void PassStage(std::atomic<std::uint32_t>& status, Stage stage)
     status &= ~(0xFu << stage);
 }
 
-// NMEA's checksum: the XOR of the bytes between "$" and "*".
-unsigned XorOf(const char* begin, const char* end)
-{
-    unsigned checksum = 0;
-    for (const char* c = begin; c < end; ++c)
-        checksum ^= static_cast<unsigned char>(*c);
-    return checksum;
-}
-
 // The receiver's set-serial-port sentence, announcing 8 data bits, 1 stop bit
 // and no parity at the given rate.
 int FormatBaudSentence(char* out, std::size_t size, int baud)
 {
     char body[40];
     const int length = std::snprintf(body, sizeof body, "PSRF100,1,%d,8,1,0", baud);
-    return std::snprintf(out, size, "$%s*%02x\r\n", body, XorOf(body, body + length));
+    return std::snprintf(out, size, "$%s*%02x\r\n", body, NmeaChecksum(std::string_view(body, static_cast<std::size_t>(length))));
 }
 
 // True when the bytes hold a "$" and a "*" and the XOR of the bytes between
@@ -61,7 +53,7 @@ bool HasValidFrame(const char* bytes, int count, std::atomic<std::uint32_t>& sta
         return false;
     PassStage(status, kFramed);
     unsigned sent = 0;
-    if (!ScanHex(star + 1, sent) || (sent & 0xFFu) != XorOf(dollar + 1, star))
+    if (!ScanHex(star + 1, sent) || (sent & 0xFFu) != NmeaChecksumBetween(dollar, star))
         return false;
     PassStage(status, kChecksumOk);
     return true;

@@ -6,6 +6,7 @@
 #include "gps/FieldScan.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "gps/NmeaChecksum.h"
 
 namespace {
 
@@ -164,9 +165,7 @@ void CGpsInterface::ParseWorkCopy(bool paused)
         ++m_badMessages;
         return;
     }
-    unsigned sum = 0;
-    for (const char* p = dollar + 1; p < star; ++p)
-        sum ^= static_cast<unsigned char>(*p);
+    const unsigned sum = NmeaChecksumBetween(dollar, star);
     unsigned stated = 0xFF;
     ScanHex(star + 1, stated);
     if ((stated & 0xFFu) != sum) {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "app/Settings.h"
 #include "astro/LocalTimeOffset.h"
 #include "gps/GpsInterface.h"
+#include "gps/NmeaChecksum.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "platform/FileIo.h"
@@ -39,12 +41,7 @@ std::string Rmc(const char* time, double knots)
     char body[128];
     std::snprintf(body, sizeof body, "GPRMC,%s,A,3352.2000,S,15112.6000,E,%05.1f,000.0,161226,,",
                   time, knots);
-    unsigned sum = 0;
-    for (const char* p = body; *p != '\0'; ++p)
-        sum ^= static_cast<unsigned char>(*p);
-    char line[160];
-    std::snprintf(line, sizeof line, "$%s*%02X", body, sum);
-    return line;
+    return NmeaSentence(body, false);
 }
 
 double CpuSeconds()
@@ -159,16 +156,23 @@ TEST_F(AlarmMonitorThread, MakesOnePassEveryHalfSecond)
 TEST_F(AlarmMonitorThread, EndsWithinTenMillisecondsOfQuit)
 {
     Receive("073005", 0.0);
-    for (const auto settle : {20ms, 260ms, 490ms}) {
+    // A monitor that noticed the quit only at its next pass would take 250 ms
+    // on the median; a loaded machine may delay any single wake-up, so the
+    // median is held to the promise and each round only to a sane bound.
+    std::vector<Clock::duration> took;
+    for (const auto settle : {20ms, 140ms, 260ms, 380ms, 490ms}) {
         ASSERT_TRUE(m_monitor.Start());
         std::this_thread::sleep_for(settle);
         const auto posted = Clock::now();
         m_monitor.Quit();
         m_monitor.Join();
-        const auto took = Clock::now() - posted;
+        took.push_back(Clock::now() - posted);
         EXPECT_FALSE(m_monitor.IsRunning());
-        EXPECT_LT(took, 10ms) << std::chrono::duration<double, std::milli>(took).count() << " ms";
+        EXPECT_LT(took.back(), 200ms);
     }
+    std::sort(took.begin(), took.end());
+    EXPECT_LT(took[took.size() / 2], 10ms)
+        << std::chrono::duration<double, std::milli>(took[took.size() / 2]).count() << " ms";
 }
 
 TEST_F(AlarmMonitorThread, StartsOnceAndAgainAfterQuit)

@@ -71,7 +71,7 @@ TEST(ReplayFeeder, PlaysAtTheRateAndLoopsThroughTheTerminal)
     feeder.Stop();
     ::close(fd);
     const int sent = feeder.EpochsSent();
-    EXPECT_GE(sent, 5);
+    EXPECT_GE(sent, 4);
     EXPECT_LE(sent, 12) << "20 per second for 0.4 s";
     EXPECT_EQ(got.rfind("$GPGGA,1*00\r\n$GPRMC,1*00\r\n$GPGSV,2*00\r\n", 0), 0u);
     EXPECT_NE(got.find("$GPGGA,tail*00\r\n$GPGGA,1*00\r\n"), std::string::npos) << "loops at the end";

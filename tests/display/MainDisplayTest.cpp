@@ -6,6 +6,7 @@
 #include "display/MainDisplay.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "gps/NmeaChecksum.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "support/FakeSerialPort.h"
@@ -14,16 +15,6 @@
 using testsupport::RecordingSurface;
 
 namespace {
-
-std::string WithChecksum(const std::string& body)
-{
-    unsigned char x = 0;
-    for (char c : body)
-        x ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", x);
-    return "$" + body + tail;
-}
 
 class MainDisplayTest : public ::testing::Test {
 protected:
@@ -38,7 +29,7 @@ protected:
     {
     }
 
-    void Feed(const std::string& body) { gps.ParseSentence(WithChecksum(body).c_str(), false); }
+    void Feed(const std::string& body) { gps.ParseSentence(NmeaSentence(body, false).c_str(), false); }
 
     void Clear()
     {

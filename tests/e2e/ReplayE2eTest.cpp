@@ -8,19 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "gps/NmeaChecksum.h"
 #include "support/TestPaths.h"
 
 namespace {
-
-std::string WithChecksum(const std::string& body)
-{
-    unsigned char x = 0;
-    for (char c : body)
-        x ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
-    return "$" + body + tail;
-}
 
 // Three satellites at known places and strengths, a valid fix each second.
 std::string FixtureLog()
@@ -29,9 +20,9 @@ std::string FixtureLog()
     for (int s = 0; s < 20; ++s) {
         char time[16];
         std::snprintf(time, sizeof time, "1200%02d.000", s);
-        log += WithChecksum(std::string("GPGGA,") + time + ",5212.3078,N,00007.1232,E,1,03,1.1,18.0,M,47.0,M,,");
-        log += WithChecksum("GPGSV,1,1,03,07,90,000,40,12,45,045,75,30,10,270,20");
-        log += WithChecksum(std::string("GPRMC,") + time + ",A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A");
+        log += NmeaSentence(std::string("GPGGA,") + time + ",5212.3078,N,00007.1232,E,1,03,1.1,18.0,M,47.0,M,,");
+        log += NmeaSentence("GPGSV,1,1,03,07,90,000,40,12,45,045,75,30,10,270,20");
+        log += NmeaSentence(std::string("GPRMC,") + time + ",A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A");
     }
     return log;
 }

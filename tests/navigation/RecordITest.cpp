@@ -9,6 +9,7 @@
 
 #include "navigation/TrakStore.h"
 #include "support/TestPaths.h"
+#include "gps/NmeaChecksum.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ std::string ReadAll(const std::string& path)
 // "$BODY*hh\r\n" with the checksum a receiver would send.
 std::string Sentence(const std::string& body)
 {
-    unsigned char x = 0;
-    for (const char c : body)
-        x ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", x);
-    return "$" + body + tail;
+    return NmeaSentence(body);
 }
 
 struct Outcome {

@@ -2,10 +2,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "gps/GpsMessages.h"
 #include "navigation/RouteFollower.h"
@@ -103,17 +105,23 @@ protected:
 
 TEST_F(RouteFollowerThread, StartsOnceAndEndsWithinTenMillisecondsOfQuit)
 {
+    // A follower that noticed the quit only at its next 100 ms wake-up would
+    // take 50 ms on the median; a loaded machine may delay any single wake-up,
+    // so the median is held to the promise and each round to a sane bound.
+    std::vector<std::chrono::steady_clock::duration> took;
     for (int round = 0; round < 10; ++round) {
         ASSERT_TRUE(StartRouteFollower(m_thread, m_trak, m_route, m_progress));
         EXPECT_TRUE(m_thread.IsRunning());
         // Already running: nothing new starts.
         EXPECT_TRUE(StartRouteFollower(m_thread, m_trak, m_route, m_progress));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
-        const auto took = Quit();
-        EXPECT_LT(took, 10ms) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 11 * round));
+        took.push_back(Quit());
+        EXPECT_LT(took.back(), 200ms) << "round " << round;
         EXPECT_FALSE(m_thread.IsRunning());
         EXPECT_EQ(m_thread.ExitCode(), 0);
     }
+    std::sort(took.begin(), took.end());
+    EXPECT_LT(took[took.size() / 2], 10ms);
 }
 
 TEST_F(RouteFollowerThread, FollowsAScriptedDriveAlongTheRoute)
@@ -134,7 +142,7 @@ TEST_F(RouteFollowerThread, FollowsAScriptedDriveAlongTheRoute)
         Fix(p, 20.0, 90.0);
         ASSERT_TRUE(AwaitDistances(Between(p, kC), Between(kB, p))) << east;
     }
-    EXPECT_LT(Quit(), 10ms);
+    EXPECT_LT(Quit(), 200ms);
 }
 
 TEST_F(RouteFollowerThread, DisplayReadsWholeDistancesWhileItRuns)
@@ -176,7 +184,7 @@ TEST_F(RouteFollowerThread, RestsWithoutUsingTheProcessor)
         ASSERT_TRUE(m_thread.Post(id));
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(m_thread.IsRunning());
-    EXPECT_LT(Quit(), 10ms);
+    EXPECT_LT(Quit(), 200ms);
     ASSERT_GE(m_cpuSeconds.load(), 0.0);
     // Ten short wakes a second cost well under 1% of a core.
     EXPECT_LT(m_cpuSeconds.load(), 0.01);

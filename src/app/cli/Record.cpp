@@ -6,14 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "app/cli/LogPlayer.h"
 #include "gps/GpsInterface.h"
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
 #include "platform/FileIo.h"
-#include "platform/SerialPort.h"
-#include "platform/WindowHandles.h"
 
 namespace cli {
 
@@ -28,37 +25,6 @@ const char kUsage[] =
     "serial link does (sentences must end with CR LF), records every valid fix\n"
     "with the altitudes of the GGA sentences as the trip computer does, and\n"
     "saves the track to OUT.trk, newest point first. Prints the number of points.\n";
-
-// The parser is fed directly; no port is ever opened.
-class NoPorts : public platform::SerialPortOpener {
-public:
-    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-};
-
-// Holds the events of one read until the parser has finished with it, as the
-// main display's event loop takes them after the worker has posted them.
-class EventQueue : public platform::EventReceiver {
-public:
-    void OnPosted(const platform::Message& message) override
-    {
-        if (m_count < kCapacity)
-            m_ids[m_count++] = message.id;
-    }
-
-    void Drain(CTrakStore& trak, const CGpsInterface& gps)
-    {
-        for (int i = 0; i < m_count; ++i)
-            RecordGpsEvent(trak, gps, m_ids[i]);
-        m_count = 0;
-    }
-
-private:
-    // One read completes at most (166 + 82) / 10 sentences: an event needs at
-    // least "$GPGGA*" and CR LF.
-    static constexpr int kCapacity = 32;
-    unsigned m_ids[kCapacity] = {};
-    int m_count = 0;
-};
 
 int Fail(const char* what, const char* path, const char* why)
 {
@@ -101,26 +67,17 @@ int RunRecord(int argc, char** argv)
     if (log == nullptr)
         return Fail("cannot read", logPath, std::strerror(errno));
 
-    CColourSet daySet;
-    CColourSet nightSet;
-    CSettings settings(daySet, nightSet);
-    NoPorts ports;
-    platform::WindowTable windows;
-    CGpsInterface gps(ports, settings, windows);
     CTrakStore trak;
-    EventQueue events;
-    const platform::WindowHandle window = windows.Register(&events);
-    gps.SetUpdateWindow(window);
+    CGpsInterface* gps = nullptr;
+    LogPlayer player([&](unsigned event) { RecordGpsEvent(trak, *gps, event); });
+    gps = &player.Gps();
 
     char chunk[kReadChunk];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, log)) > 0) {
-        gps.ProcessChunk(chunk, static_cast<int>(got), false);
-        events.Drain(trak, gps);
-    }
+    while ((got = std::fread(chunk, 1, sizeof chunk, log)) > 0)
+        player.Feed(chunk, got);
     const int readError = std::ferror(log) ? errno : 0;
     std::fclose(log);
-    windows.Unregister(window);
     if (readError != 0)
         return Fail("cannot read", logPath, std::strerror(readError));
 
