@@ -4,12 +4,12 @@
 # before keeping it: a changed line is a changed behaviour.
 #
 # Usage: tools/regen-expected.sh [PROGRAM]
-#   PROGRAM  the built dravona (default: build/parser/dravona)
+#   PROGRAM  the built dravona (default: build/release/dravona)
 #   DRAVONA_NMEA_DIR  the logs' folder (default: ../shared/nmea)
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-"$root/build/parser/dravona"}
+program=${1:-"$root/build/release/dravona"}
 logs=${DRAVONA_NMEA_DIR:-"$root/../shared/nmea"}
 expected="$root/tests/gps/expected"
 

@@ -43,7 +43,16 @@ int RunCommand(int argc, char** argv)
 int PrintHelp(int, char**)
 {
     std::printf("Usage: dravona [OPTION | COMMAND [ARGS]]\n\n"
-                "Without arguments, starts the trip computer.\n\n");
+                "Without a command, starts the trip computer. Its options:\n"
+                "  --scale N              enlarge the 240 x 320 window N times\n"
+                "  --fullscreen           fill the screen (a small panel in a car)\n"
+                "  --main-screens         enter the main screens once a receiver is found\n"
+                "  --replay LOG           play a receiver log through a pseudo-terminal\n"
+                "     [--rate R]          epochs per second (default 1)\n"
+                "     [--port N]          the port it stands in for (default: the configured one)\n"
+                "  --quit-after SECONDS   leave as Exit does after this time\n"
+                "  --snapshot FILE.png    write the last picture of the three areas on leaving\n\n"
+                "Commands:\n");
     for (const Command* c = kCommands; c->name != nullptr; ++c)
         std::printf("  %-12s %s\n", c->name, c->summary);
     std::printf("\nEach command takes --help.\n");
