@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "alarms/AlarmList.h"
 #include "app/Settings.h"
 #include "display/PressedFeedback.h"
 #include "display/SatelliteScreens.h"
@@ -10,6 +11,7 @@
 #include "motion/MotionHistory.h"
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
+#include "navigation/WaypointList.h"
 
 namespace {
 
@@ -129,6 +131,63 @@ void CMainDisplay::DrawUpper()
     DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
     surface.SetBrush(colours.background);
     DrawUpperPadHighlight(surface, m_padZone, colours.background);
+}
+
+unsigned CMainDisplay::DrawHomeButton()
+{
+    DrawButtonCell(m_surfaces.upper, 200, 0, kBitmapHome, m_homePressed, m_model.settings.GetBackgroundColour());
+    return kAreaUpper;
+}
+
+unsigned CMainDisplay::DrawSaveButton()
+{
+    DrawButtonCell(m_surfaces.upper, 0, 0, kBitmapSave, true, m_model.settings.GetBackgroundColour());
+    return kAreaUpper;
+}
+
+// Drawn on the picture as it stands, outlined only, so the screen stays
+// readable under the finger until the next event redraws it.
+unsigned CMainDisplay::DrawUpperPad()
+{
+    m_surfaces.upper.SetNullBrush();
+    DrawUpperPadHighlight(m_surfaces.upper, m_padZone, m_model.settings.GetBackgroundColour());
+    return kAreaUpper;
+}
+
+unsigned CMainDisplay::DrawLowerPad()
+{
+    m_surfaces.lower.SetNullBrush();
+    DrawLowerPadHighlight(m_surfaces.lower, m_model.lowerScreens.m_pressedZone, m_model.settings.GetBackgroundColour());
+    return kAreaLower;
+}
+
+void CMainDisplay::CentreAction()
+{
+    switch (m_upperScreen) {
+    case 2: {
+        TrakPoint newest;
+        if (m_model.waypoints != nullptr && m_model.gps.IsFixValid() && m_model.presentTrak.GetNewest(newest))
+            m_model.waypoints->AddAutoWaypoint(newest.lat, newest.lon);
+        return;
+    }
+    case 3: m_model.motion.ResetMaxSpeed(); return;
+    case 4: m_model.motion.ResetAccelExtremes(); return;
+    default: return;
+    }
+}
+
+void CMainDisplay::MarkNextAlarmAbove()
+{
+    double value = m_markedSpeed;
+    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueAbove(value);
+    m_markedSpeed = found ? value : -1.0;
+}
+
+void CMainDisplay::MarkNextAlarmBelow()
+{
+    double value = m_markedSpeed < 0.0 ? 1000000.0 : m_markedSpeed;
+    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueBelow(value);
+    m_markedSpeed = found ? value : -1.0;
 }
 
 void CMainDisplay::DrawLower()

@@ -12,6 +12,8 @@ class CSettings;
 class CGpsInterface;
 class CMotionHistory;
 class CTrakStore;
+class CAlarmList;
+class CWaypointList;
 namespace platform {
 class PowerStatus;
 }
@@ -24,6 +26,8 @@ struct MainDisplayModel {
     CTrakStore& presentTrak;
     CLowerScreens& lowerScreens;
     const platform::PowerStatus* power = nullptr;
+    const CAlarmList* alarms = nullptr;  // speed values marked on the Speed screen
+    CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
 };
 
 struct DisplaySurfaces {
@@ -59,6 +63,21 @@ public:
     void DrawUpper();
     void DrawLower();
     void DrawBand();
+
+    // Pressed feedback drawn over the areas as they are; each returns the area.
+    unsigned DrawHomeButton();
+    unsigned DrawSaveButton();
+    unsigned DrawUpperPad();
+    unsigned DrawLowerPad();
+
+    // The centre pad's action on the upper screen shown.
+    void CentreAction();
+    // Steps the speed value marked on the Speed screen through the alarms' values.
+    void MarkNextAlarmAbove();
+    void MarkNextAlarmBelow();
+
+    CLowerScreens& LowerScreens() { return m_model.lowerScreens; }
+    const CSettings& Settings() const { return m_model.settings; }
 
     int m_upperScreen = 1;
     int m_lowerScreen = 1;

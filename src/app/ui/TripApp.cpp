@@ -149,7 +149,8 @@ bool CTripApp::InitInstance()
     QApplication::setPalette(palette);
 
     HomeContext home{globals.settings, registry, ui, windows};
-    MainDisplayModel model{globals.settings, globals.gps, globals.motion, globals.presentTrak, globals.lowerScreens, &power};
+    MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
+                           globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };

@@ -1,5 +1,6 @@
 #include "display/ui/MainDisplayDlg.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/ui/DisplayResources.h"
 #include "app/ui/HomeDlg.h"
+#include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/Ui.h"
@@ -180,20 +182,46 @@ void CMainDisplayDlg::paintEvent(QPaintEvent*)
     p.drawImage(left, top + 220, m_resources.m_lowerSurface.Image());
 }
 
+QPoint CMainDisplayDlg::ScreenPoint(const QPointF& at) const
+{
+    // The 240 x 320 picture sits in the middle of a larger window.
+    return at.toPoint() - QPoint((width() - 240) / 2, (height() - 320) / 2);
+}
+
 void CMainDisplayDlg::mousePressEvent(QMouseEvent* e)
 {
-    const QPoint at = e->position().toPoint();
-    if (at.x() >= 220 && at.x() < 240 && at.y() >= 0 && at.y() < 20)
-        m_display.m_homePressed = true;
+    if (!OnMainScreens())
+        return;
+    const QPoint at = ScreenPoint(e->position());
+    ShowAreas(TouchPress(m_display, at.x(), at.y()));
 }
 
 void CMainDisplayDlg::mouseReleaseEvent(QMouseEvent* e)
 {
-    const QPoint at = e->position().toPoint();
-    const bool onHome = at.x() >= 200 && at.x() < 240 && at.y() >= 0 && at.y() < 40;
-    m_display.m_homePressed = false;
-    if (onHome)
+    if (!OnMainScreens())
+        return;
+    const QPoint at = ScreenPoint(e->position());
+    if (TouchRelease(m_display, at.x(), at.y()) == TouchAction::GoHome)
         PauseWorker(kPauseUser);
+}
+
+void CMainDisplayDlg::keyPressEvent(QKeyEvent* e)
+{
+    // The desktop's arrow keys are the device's direction keys and the space
+    // bar its action key; Enter and Escape stay the OK and Cancel commands.
+    static const struct {
+        int qtKey;
+        int deviceKey;
+    } kKeys[] = {{Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp}, {Qt::Key_Right, kKeyRight},
+                 {Qt::Key_Down, kKeyDown}, {Qt::Key_Space, kKeyAction}};
+    for (const auto& k : kKeys) {
+        if (e->key() == k.qtKey) {
+            if (OnMainScreens())
+                KeyDown(m_display, k.deviceKey);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void CMainDisplayDlg::changeEvent(QEvent* e)

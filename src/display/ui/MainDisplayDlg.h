@@ -63,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void accept() override;
     void reject() override;
@@ -73,6 +74,7 @@ private:
     void EnterMainScreens();
     void PauseWorker(int reason);
     void ShowAreas(unsigned areas);
+    QPoint ScreenPoint(const QPointF& at) const;
 
     CMainDisplay m_display;
     CDisplayResources& m_resources;
