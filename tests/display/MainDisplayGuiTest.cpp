@@ -120,7 +120,8 @@ TEST_F(MainDisplayWindow, GpsEventsRedrawTheSatelliteScreens)
     ASSERT_TRUE(AllOneColour(resources.m_upperSurface.Image()));
     const char* gsv = "$GPGSV,1,1,01,07,90,000,40*4C";
     gps.ParseSentence(gsv, false);
-    QCoreApplication::sendEvent(&dlg, new platform::PostedMessageEvent({WM_GPS_GSV, 0, 0}));
+    platform::PostedMessageEvent gsvEvent({WM_GPS_GSV, 0, 0});
+    QCoreApplication::sendEvent(&dlg, &gsvEvent);
     EXPECT_FALSE(AllOneColour(resources.m_upperSurface.Image()));
     EXPECT_FALSE(AllOneColour(resources.m_lowerSurface.Image()));
 }
