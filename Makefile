@@ -5,7 +5,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libsndfile1-dev libasound2-dev \
-	fonts-liberation fontconfig
+	fonts-liberation fontconfig procps
 
 BUILD      := build/release
 ASAN_BUILD := build/asan

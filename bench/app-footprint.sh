@@ -12,8 +12,8 @@
 #   --keep     keep the scratch folder (logs, snapshots) for inspection
 #
 # Each run ends through --quit-after, a second after the window closes, the way
-# the user's Exit ends it. SIGTERM is no substitute: the program installs no
-# handler, so it dies on the spot without saving its settings (exit status 143).
+# the user's Exit ends it (a SIGTERM would too), so the measured window never
+# includes a kill.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

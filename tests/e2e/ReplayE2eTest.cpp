@@ -40,11 +40,15 @@ protected:
                 "' XDG_CONFIG_HOME='" + dir.File("config") + "' QT_QPA_PLATFORM=offscreen DRAVONA_UI=stderr ";
     }
 
-    RunResult Dravona(const std::string& args)
+    RunResult Dravona(const std::string& args, const std::string& then = "")
     {
         const std::string out = dir.File("output.txt");
-        // A program that does not end is a failure, not a stuck suite.
-        const std::string command = m_env + "timeout 60 " + DRAVONA_BINARY + " " + args + " >'" + out + "' 2>&1";
+        // A program that does not end is a failure, not a stuck suite. With
+        // "then", the program runs in the background and the shell's words
+        // follow, with its process number in $pid.
+        std::string command = m_env + "timeout 60 " + DRAVONA_BINARY + " " + args + " >'" + out + "' 2>&1";
+        if (!then.empty())
+            command = "sh -c '" + Quoted(command) + " & pid=$!; " + then + "'";
         const int raw = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;
@@ -55,6 +59,15 @@ protected:
     testsupport::ScratchDir dir;
 
 private:
+    // For use inside single quotes.
+    static std::string Quoted(const std::string& text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out;
+    }
+
     std::string m_env;
 };
 
@@ -99,6 +112,22 @@ TEST_F(ProgramE2e, ReplayedReceiverReachesTheSatelliteScreens)
     std::string first;
     ASSERT_TRUE(std::getline(config, first));
     EXPECT_EQ(first, "Kelmora GPS Dravona Configuration file.");
+}
+
+// The system shutting down (a car PC at ignition off) ends the program as Exit
+// does: status 0 and the configuration written.
+TEST_F(ProgramE2e, TermSignalLeavesAsExitDoes)
+{
+    ASSERT_EQ(Dravona("--register").status, 0);
+    const std::string log = dir.File("drive.nmea");
+    std::ofstream(log, std::ios::binary) << FixtureLog();
+    const RunResult run =
+        // $pid is the time limit's process; the program is its child.
+        Dravona("--replay '" + log + "' --rate 10 --main-screens", "sleep 2; pkill -TERM -P $pid; wait $pid");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::ifstream config(dir.File("data") + "/dravona/Data/Dravona.conf");
+    std::string first;
+    ASSERT_TRUE(std::getline(config, first)) << "the configuration was not written";
 }
 
 TEST_F(ProgramE2e, WithoutTheRegistryKeysTheProgramFailsBeforeAnyWindow)

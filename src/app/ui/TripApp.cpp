@@ -17,6 +17,7 @@
 #include "app/ui/DisplayResources.h"
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
+#include "app/ui/StopSignals.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsMessages.h"
 #include "navigation/RouteFollower.h"
@@ -176,6 +177,7 @@ bool CTripApp::InitInstance()
             dlg.SetFullScreen(m_options.fullScreen);
             if (m_options.fullScreen)
                 dlg.setWindowState(Qt::WindowFullScreen);
+            CStopSignals stopSignals([&dlg] { dlg.RequestExit(); });
             if (m_options.quitAfter > 0)
                 QTimer::singleShot(static_cast<int>(m_options.quitAfter * 1000), &dlg, [&dlg] { dlg.RequestExit(); });
             dlg.exec();
