@@ -6,7 +6,3 @@ inline constexpr int kCmdCarSetUp = 32789;
 inline constexpr int kCmdTrak = 32790;
 inline constexpr int kCmdGps = 32793;
 inline constexpr int kCmdDisplay = 32794;
-
-// Dialog resources.
-inline constexpr int kDialogMainDisplay = 102;
-inline constexpr int kDialogHome = 138;

@@ -108,6 +108,25 @@ TEST(QtWindowReceiver, EventsFromAnotherThreadArriveInOrderOnTheLoop)
     EXPECT_FALSE(table.Post(handle, 1025)) << "the window is gone";
 }
 
+TEST(QtWindowReceiver, AFullRingDropsTheNewestAndCountsThem)
+{
+    testsupport::QtApp();
+    platform::WindowTable table;
+    Collector target;
+    platform::QtWindowReceiver receiver(&target, table);
+    const int posted = platform::QtWindowReceiver::kCapacity + 44;
+    for (int i = 0; i < posted; ++i)
+        table.Post(receiver.Handle(), 1025, static_cast<platform::WParam>(i));
+    EXPECT_EQ(receiver.Dropped(), 44);
+    QElapsedTimer timer;
+    timer.start();
+    while (target.got.size() < platform::QtWindowReceiver::kCapacity && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(target.got.size(), static_cast<std::size_t>(platform::QtWindowReceiver::kCapacity));
+    EXPECT_EQ(target.got.back().wParam, static_cast<platform::WParam>(platform::QtWindowReceiver::kCapacity - 1))
+        << "what was queued keeps its order";
+}
+
 TEST(QtUi, DeviceFiltersBecomeQtFilters)
 {
     EXPECT_EQ(platform::QtFilterFromDeviceFilter("Alarms (*.alm)|*.alm||"), "Alarms (*.alm)");
