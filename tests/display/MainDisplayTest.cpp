@@ -2,42 +2,15 @@
 
 #include <string>
 
-#include "app/Settings.h"
-#include "display/MainDisplay.h"
-#include "gps/GpsInterface.h"
+#include "display/DisplayFixture.h"
 #include "gps/GpsMessages.h"
-#include "gps/NmeaChecksum.h"
-#include "motion/MotionHistory.h"
-#include "navigation/TrakStore.h"
-#include "support/FakeSerialPort.h"
-#include "support/RecordingSurface.h"
 
 using testsupport::RecordingSurface;
 
 namespace {
 
-class MainDisplayTest : public ::testing::Test {
+class MainDisplayTest : public DisplayFixture {
 protected:
-    MainDisplayTest()
-        : settings(day, night),
-          gps(ports, settings, windows),
-          motion(settings),
-          upper(240, 180),
-          band(240, 40),
-          lower(240, 100),
-          display({settings, gps, motion, trak, lowerScreens, nullptr}, {upper, band, lower})
-    {
-    }
-
-    void Feed(const std::string& body) { gps.ParseSentence(NmeaSentence(body, false).c_str(), false); }
-
-    void Clear()
-    {
-        upper.calls.clear();
-        band.calls.clear();
-        lower.calls.clear();
-    }
-
     int PointsRecorded()
     {
         int n = 0;
@@ -46,20 +19,6 @@ protected:
             ++n;
         return n;
     }
-
-    CColourSet day;
-    CColourSet night;
-    CSettings settings;
-    testsupport::FakeSerialOpener ports;
-    platform::WindowTable windows;
-    CGpsInterface gps;
-    CMotionHistory motion;
-    CTrakStore trak;
-    CLowerScreens lowerScreens;
-    RecordingSurface upper;
-    RecordingSurface band;
-    RecordingSurface lower;
-    CMainDisplay display;
 };
 
 struct EventCase {

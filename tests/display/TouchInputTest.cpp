@@ -1,34 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-#include "alarms/AlarmList.h"
-#include "app/Settings.h"
-#include "display/MainDisplay.h"
+#include "display/DisplayFixture.h"
 #include "display/TouchInput.h"
-#include "gps/GpsInterface.h"
-#include "gps/NmeaChecksum.h"
-#include "motion/MotionHistory.h"
-#include "navigation/TrakStore.h"
-#include "navigation/WaypointList.h"
-#include "support/FakeSerialPort.h"
-#include "support/RecordingSurface.h"
 
 namespace {
 
-class Touch : public ::testing::Test {
+class Touch : public DisplayFixture {
 protected:
-    Touch()
-        : settings(day, night),
-          gps(ports, settings, windows),
-          motion(settings),
-          upper(240, 180),
-          band(240, 40),
-          lower(240, 100),
-          display({settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints}, {upper, band, lower})
-    {
-    }
-
     TouchAction Tap(int x, int y) { return TapFromTo(x, y, x, y); }
     TouchAction TapFromTo(int x0, int y0, int x1, int y1)
     {
@@ -46,22 +27,6 @@ protected:
     static constexpr int kDownX = 120, kDownY = 150;
     static constexpr int kLeftX = 40, kLeftY = 90;
     static constexpr int kCentreX = 120, kCentreY = 90;
-
-    CColourSet day;
-    CColourSet night;
-    CSettings settings;
-    testsupport::FakeSerialOpener ports;
-    platform::WindowTable windows;
-    CGpsInterface gps;
-    CMotionHistory motion;
-    CTrakStore trak;
-    CLowerScreens lowerScreens;
-    CAlarmList alarms;
-    CWaypointList waypoints;
-    testsupport::RecordingSurface upper;
-    testsupport::RecordingSurface band;
-    testsupport::RecordingSurface lower;
-    CMainDisplay display;
 };
 
 TEST_F(Touch, HomeButtonReturnsHomeWithoutAnythingElse)
