@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "alarms/AlarmList.h"
@@ -178,10 +177,6 @@ void AppendRecord(std::string& out, const AlarmEntry& entry)
 
 int LoadAlarmFile(const std::string& path, CAlarmList& list, AlarmLoadMode mode)
 {
-    // A folder opens but reads as nothing; it must not empty the list.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return -1;
     const auto bytes = platform::ReadFileBytes(path, kMaxFileBytes);
     if (!bytes)
         return -1;

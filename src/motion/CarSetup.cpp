@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/FileIo.h"
 #include "platform/Ui.h"
@@ -88,10 +87,6 @@ void CCarSetup::TakeFigures(const CarSetupFigures& figures, double speedFactor, 
 
 int ReadCarSetupFile(const std::string& path, CarSetupFigures& figures)
 {
-    // A folder opens but reads as nothing.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return -1;
     const auto bytes = platform::ReadFileBytes(path, kMaxFileBytes);
     if (!bytes)
         return -1;

@@ -19,63 +19,51 @@ void Fill(RoutePoint& slot, double lat, double lon, std::string_view name)
 
 bool CRouteList::AppendPoint(double lat, double lon, std::string_view name)
 {
-    if (m_count >= kMaxRoutePoints)
+    RoutePoint* slot = m_points.Append();
+    if (slot == nullptr)
         return false;
-    Fill(m_points[m_count++], lat, lon, name);
+    Fill(*slot, lat, lon, name);
     return true;
 }
 
 bool CRouteList::InsertPoint(int index, double lat, double lon, std::string_view name)
 {
-    if (index < 0 || index >= m_count || m_count >= kMaxRoutePoints)
+    RoutePoint* slot = m_points.Insert(index);
+    if (slot == nullptr)
         return false;
-    for (int i = m_count; i > index; --i)
-        m_points[i] = m_points[i - 1];
-    ++m_count;
-    Fill(m_points[index], lat, lon, name);
+    Fill(*slot, lat, lon, name);
     return true;
 }
 
 bool CRouteList::GetPoint(int index, RoutePoint& out) const
 {
-    if (index < 0 || index >= m_count)
-        return false;
-    out = m_points[index];
-    return true;
+    return m_points.Get(index, out);
 }
 
 bool CRouteList::FirstPoint(RoutePoint& out)
 {
-    m_cursor = 0;
-    return GetPoint(m_cursor, out);
+    return m_points.First(out);
 }
 
 bool CRouteList::NextPoint(RoutePoint& out)
 {
-    if (m_cursor < m_count)
-        ++m_cursor;
-    return GetPoint(m_cursor, out);
+    return m_points.Next(out);
 }
 
 bool CRouteList::RemovePoint(int index)
 {
-    if (index < 0 || index >= m_count)
-        return false;
-    --m_count;
-    for (int i = index; i < m_count; ++i)
-        m_points[i] = m_points[i + 1];
-    m_points[m_count] = RoutePoint{};
-    return true;
+    return m_points.Remove(index);
 }
 
 void CRouteList::WriteText(std::string& out) const
 {
     CDataFileWriter writer;
-    for (int i = 0; i < m_count; ++i) {
-        writer.Number(m_points[i].lat);
-        writer.Number(m_points[i].lon);
+    for (int i = 0; i < m_points.Count(); ++i) {
+        const RoutePoint& p = m_points.At(i);
+        writer.Number(p.lat);
+        writer.Number(p.lon);
         writer.EndLine();
-        writer.Line(m_points[i].name);
+        writer.Line(p.name);
     }
     out = writer.Text();
 }
@@ -85,7 +73,7 @@ bool CRouteList::ReadText(std::string_view text, bool cut)
     using Result = CDataFileReader::Result;
     CDataFileReader reader(text, cut);
     CRouteList read;
-    while (read.m_count < kMaxRoutePoints) {
+    while (!read.m_points.Full()) {
         double lat = 0.0;
         double lon = 0.0;
         const Result first = reader.ReadNumber(lat);
@@ -100,7 +88,7 @@ bool CRouteList::ReadText(std::string_view text, bool cut)
         read.AppendPoint(lat, lon, name);
     }
     *this = read;
-    return m_count > 0;
+    return m_points.Count() > 0;
 }
 
 bool CRouteList::Save(const std::string& path) const

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "navigation/SlotList.h"
 #include "navigation/NameText.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ public:
     bool NextPoint(RoutePoint& out);
     // Later points move down one place.
     bool RemovePoint(int index);
-    int Count() const { return m_count; }
+    int Count() const { return m_points.Count(); }
 
     // The ".rte" text: per point "%f %f" (latitude, longitude) and the name line.
     void WriteText(std::string& out) const;
@@ -52,9 +53,7 @@ public:
     bool Load(const std::string& path);
 
 private:
-    RoutePoint m_points[kMaxRoutePoints];
-    int m_count = 0;
-    int m_cursor = 0;
+    CSlotList<RoutePoint, kMaxRoutePoints> m_points;
 };
 
 // The start-up load of the remembered route file; "Unable to Load Route." when

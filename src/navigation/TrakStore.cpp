@@ -228,44 +228,44 @@ int CTrakStore::CursorSlot() const
     return m_points[slot].HoldsPoint() ? slot : m_newest;
 }
 
-bool CTrakStore::FirstAltitude(double& altitude)
+bool CTrakStore::FirstValue(int& cursor, double TrakPoint::*value, double& out)
 {
     std::lock_guard lock(m_mutex);
-    m_altCursor = kTrakSlots;
+    cursor = kTrakSlots;
     if (!m_points[m_newest].HoldsPoint())
         return false;
-    altitude = m_points[m_newest].altitude;
+    out = m_points[m_newest].*value;
     return true;
+}
+
+bool CTrakStore::OlderValue(int& cursor, double TrakPoint::*value, double& out, int step)
+{
+    std::lock_guard lock(m_mutex);
+    cursor = Advance(cursor, -std::int64_t{step});
+    if (cursor < 1)
+        return false;
+    out = m_points[SlotAt(cursor)].*value;
+    return true;
+}
+
+bool CTrakStore::FirstAltitude(double& altitude)
+{
+    return FirstValue(m_altCursor, &TrakPoint::altitude, altitude);
 }
 
 bool CTrakStore::OlderAltitude(double& altitude, int step)
 {
-    std::lock_guard lock(m_mutex);
-    m_altCursor = Advance(m_altCursor, -std::int64_t{step});
-    if (m_altCursor < 1)
-        return false;
-    altitude = m_points[SlotAt(m_altCursor)].altitude;
-    return true;
+    return OlderValue(m_altCursor, &TrakPoint::altitude, altitude, step);
 }
 
 bool CTrakStore::FirstSpeed(double& speed)
 {
-    std::lock_guard lock(m_mutex);
-    m_speedCursor = kTrakSlots;
-    if (!m_points[m_newest].HoldsPoint())
-        return false;
-    speed = m_points[m_newest].speed;
-    return true;
+    return FirstValue(m_speedCursor, &TrakPoint::speed, speed);
 }
 
 bool CTrakStore::OlderSpeed(double& speed, int step)
 {
-    std::lock_guard lock(m_mutex);
-    m_speedCursor = Advance(m_speedCursor, -std::int64_t{step});
-    if (m_speedCursor < 1)
-        return false;
-    speed = m_points[SlotAt(m_speedCursor)].speed;
-    return true;
+    return OlderValue(m_speedCursor, &TrakPoint::speed, speed, step);
 }
 
 bool CTrakStore::FirstVisible(PlanePoint& out, double halfWidth, double halfHeight, int step)

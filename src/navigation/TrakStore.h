@@ -104,6 +104,9 @@ public:
 private:
     // The *Locked helpers expect m_mutex to be held.
     int SlotAt(int position) const;
+    // The altitude and speed walks: one cursor each over one member of the points.
+    bool FirstValue(int& cursor, double TrakPoint::*value, double& out);
+    bool OlderValue(int& cursor, double TrakPoint::*value, double& out, int step);
     void ClearPoints();
     void SetOriginLocked(double lat, double lon);
     void ProjectLocked(double lat, double lon, PlanePoint& out) const;

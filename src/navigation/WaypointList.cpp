@@ -21,67 +21,57 @@ void CWaypointList::Fill(Waypoint& slot, double proximity, double lat, double lo
 int CWaypointList::AddWaypoint(double proximity, double lat, double lon, std::string_view name,
                                std::string_view abbrev)
 {
-    if (m_count >= kMaxWaypoints)
+    Waypoint* slot = m_entries.Append();
+    if (slot == nullptr)
         return -1;
-    Fill(m_entries[m_count], proximity, lat, lon, name, abbrev);
-    return m_count++;
+    Fill(*slot, proximity, lat, lon, name, abbrev);
+    return m_entries.Count() - 1;
 }
 
 int CWaypointList::AddAutoWaypoint(double lat, double lon)
 {
     char name[32];
     char abbrev[8];
-    std::snprintf(name, sizeof name, "Auto Waypoint %d", m_count);
-    std::snprintf(abbrev, sizeof abbrev, "A%02d", m_count);
+    std::snprintf(name, sizeof name, "Auto Waypoint %d", m_entries.Count());
+    std::snprintf(abbrev, sizeof abbrev, "A%02d", m_entries.Count());
     return AddWaypoint(0.0, lat, lon, name, abbrev);
 }
 
 bool CWaypointList::UpdateWaypoint(int index, double proximity, double lat, double lon,
                                    std::string_view name, std::string_view abbrev)
 {
-    if (index < 0 || index >= m_count)
+    Waypoint* slot = m_entries.Slot(index);
+    if (slot == nullptr)
         return false;
-    Fill(m_entries[index], proximity, lat, lon, name, abbrev);
+    Fill(*slot, proximity, lat, lon, name, abbrev);
     return true;
 }
 
 bool CWaypointList::GetWaypoint(int index, Waypoint& out) const
 {
-    if (index < 0 || index >= m_count)
-        return false;
-    out = m_entries[index];
-    return true;
+    return m_entries.Get(index, out);
 }
 
 bool CWaypointList::FirstWaypoint(Waypoint& out)
 {
-    m_cursor = 0;
-    return GetWaypoint(m_cursor, out);
+    return m_entries.First(out);
 }
 
 bool CWaypointList::NextWaypoint(Waypoint& out)
 {
-    if (m_cursor < m_count)
-        ++m_cursor;
-    return GetWaypoint(m_cursor, out);
+    return m_entries.Next(out);
 }
 
 bool CWaypointList::RemoveWaypoint(int index)
 {
-    if (index < 0 || index >= m_count)
-        return false;
-    --m_count;
-    for (int i = index; i < m_count; ++i)
-        m_entries[i] = m_entries[i + 1];
-    m_entries[m_count] = Waypoint{};
-    return true;
+    return m_entries.Remove(index);
 }
 
 void CWaypointList::WriteText(std::string& out) const
 {
     CDataFileWriter writer;
-    for (int i = 0; i < m_count; ++i) {
-        const Waypoint& w = m_entries[i];
+    for (int i = 0; i < m_entries.Count(); ++i) {
+        const Waypoint& w = m_entries.At(i);
         writer.Number(w.lat);
         writer.Number(w.lon);
         writer.Number(w.proximity);
@@ -97,7 +87,7 @@ bool CWaypointList::ReadText(std::string_view text, bool cut)
     using Result = CDataFileReader::Result;
     CDataFileReader reader(text, cut);
     CWaypointList read;
-    while (read.m_count < kMaxWaypoints) {
+    while (!read.m_entries.Full()) {
         double lat = 0.0;
         double lon = 0.0;
         double proximity = 0.0;

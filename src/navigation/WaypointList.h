@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "navigation/SlotList.h"
 #include "navigation/NameText.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ public:
     bool NextWaypoint(Waypoint& out);
     // Later waypoints move down one place, in order.
     bool RemoveWaypoint(int index);
-    int Count() const { return m_count; }
+    int Count() const { return m_entries.Count(); }
 
     // The ".wpt" text: per waypoint "%f %f %f" (latitude, longitude,
     // proximity), the name line and the abbreviation line.
@@ -63,7 +64,5 @@ private:
     static void Fill(Waypoint& slot, double proximity, double lat, double lon,
                      std::string_view name, std::string_view abbrev);
 
-    Waypoint m_entries[kMaxWaypoints];
-    int m_count = 0;
-    int m_cursor = 0;
+    CSlotList<Waypoint, kMaxWaypoints> m_entries;
 };
