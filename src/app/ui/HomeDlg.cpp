@@ -31,6 +31,7 @@ QString ButtonStyle(const QColor& colour)
 CHomeDlg::CHomeDlg(const HomeContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     platform::LoadBitmapResources();
+    m_picture = QImage(QStringLiteral(":/bitmaps/%1.png").arg(kHomePicture));
     setWindowTitle(QStringLiteral("Dravona"));
     setFixedSize(240, 320);
 
@@ -178,7 +179,7 @@ void CHomeDlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(192, 192, 192));
-    p.drawImage(0, 0, QImage(QStringLiteral(":/bitmaps/%1.png").arg(kHomePicture)));
+    p.drawImage(0, 0, m_picture);
     p.setFont(platform::QtSurface::FontForPoints(11));
     p.setPen(Qt::black);
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ private:
     bool PostRegister(platform::WindowHandle window);
 
     HomeContext m_context;
+    QImage m_picture;  // decoded once, not at every paint
     QPushButton* m_mainButton = nullptr;
     QPushButton* m_exitButton = nullptr;
     QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
