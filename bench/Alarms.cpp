@@ -37,11 +37,6 @@ public:
     void PlaySync(const char*) override {}
 };
 
-class NoPorts : public platform::SerialPortOpener {
-public:
-    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-};
-
 // Twenty alarms of every kind, none of which goes off at 12:00:00, 20 m/s
 // northwards at (kLat, kLon): every pass tests all twenty.
 void FillQuiet(CAlarmList& list)
@@ -137,7 +132,7 @@ void BM_MonitorIdleProcessor(benchmark::State& state)
     CColourSet day;
     CColourSet night;
     CSettings settings(day, night);
-    NoPorts ports;
+    platform::NoSerialPorts ports;
     platform::WindowTable windows;
     CGpsInterface gps(ports, settings, windows);
     const char* body = "GPRMC,120000,A,3352.2000,S,15112.6000,E,038.9,000.0,161226,,";

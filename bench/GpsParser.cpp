@@ -15,11 +15,6 @@
 
 namespace {
 
-class NoPorts : public platform::SerialPortOpener {
-public:
-    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-};
-
 class CountingWindow : public platform::EventReceiver {
 public:
     void OnPosted(const platform::Message&) override { ++events; }
@@ -40,7 +35,7 @@ struct Bench {
     CColourSet day;
     CColourSet night;
     CSettings settings;
-    NoPorts ports;
+    platform::NoSerialPorts ports;
     platform::WindowTable windows;
     CountingWindow counter;
     CGpsInterface gps;

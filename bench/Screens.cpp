@@ -31,11 +31,6 @@ const char* const kEpoch[] = {
     "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D",
 };
 
-class NoPorts : public platform::SerialPortOpener {
-public:
-    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-};
-
 // The models a main display reads, filled from one epoch, with the three
 // areas at the program's sizes.
 struct Scene {
@@ -54,7 +49,7 @@ struct Scene {
         return n;
     }
 
-    NoPorts ports;
+    platform::NoSerialPorts ports;
     CColourSet day;
     CColourSet night;
     CSettings settings;

@@ -36,4 +36,10 @@ public:
     virtual std::unique_ptr<SerialPort> Open(int portNumber) = 0;
 };
 
+// Opens nothing: for a GPS interface fed bytes directly (tools, benchmarks).
+class NoSerialPorts : public SerialPortOpener {
+public:
+    std::unique_ptr<SerialPort> Open(int) override { return nullptr; }
+};
+
 }  // namespace platform

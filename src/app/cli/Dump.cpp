@@ -34,12 +34,6 @@ int UsageError(const char* problem, const char* what)
     return kUsageStatus;
 }
 
-// The dump has no receiver: opening a port only names the events' window.
-class NoPorts : public platform::SerialPortOpener {
-public:
-    std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-};
-
 void PrintText(const char* text)
 {
     std::putchar('"');
@@ -189,7 +183,7 @@ int RunDump(int argc, char** argv)
     CColourSet night;
     CSettings settings(day, night);
     settings.m_txOn = false;
-    NoPorts ports;
+    platform::NoSerialPorts ports;
     platform::WindowTable windows;
     CGpsInterface gps(ports, settings, windows);
     EventPrinter printer(gps);

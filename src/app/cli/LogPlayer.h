@@ -32,13 +32,8 @@ private:
     void OnPosted(const platform::Message& message) override;
     void Drain();
 
-    class NoPorts : public platform::SerialPortOpener {
-    public:
-        std::unique_ptr<platform::SerialPort> Open(int) override { return nullptr; }
-    };
-
     EventHandler m_onEvent;
-    NoPorts m_ports;
+    platform::NoSerialPorts m_ports;
     CColourSet m_day;
     CColourSet m_night;
     CSettings m_settings;
