@@ -5,14 +5,18 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libsndfile1-dev libasound2-dev \
-	fonts-liberation fontconfig procps
+	fonts-liberation fontconfig procps \
+	dpkg-dev desktop-file-utils
 
 BUILD      := build/release
 ASAN_BUILD := build/asan
+PKG_BUILD  := build/package
+# Our own builds fail on any warning; a packager's plain cmake build does not.
+STRICT     := -DDRAVONA_WERROR=ON
 JOBS       ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all deps build build-asan test test-release test-asan run bench clean
+.PHONY: all deps build build-asan test test-release test-asan run bench package clean
 
 all: build
 
@@ -27,10 +31,10 @@ deps:
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT)
 
 $(ASAN_BUILD)/build.ninja: | deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVONA_SANITIZE=ON -DDRAVONA_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVONA_SANITIZE=ON -DDRAVONA_BENCH=OFF $(STRICT)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -56,6 +60,15 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# The Debian package, built as a packager would (Release, no tests), placed in
+# the project folder: apt install ./dravona_*.deb
+package: deps
+	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DDRAVONA_TESTS=OFF -DDRAVONA_BENCH=OFF
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+	cp $(PKG_BUILD)/dravona_*.deb .
 
 clean:
 	rm -rf build

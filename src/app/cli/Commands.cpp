@@ -1,9 +1,11 @@
 #include "app/cli/Commands.h"
+#include "app/cli/Autostart.h"
 #include "app/cli/Dump.h"
 #include "app/cli/Record.h"
 #include "app/cli/Register.h"
 #include "app/cli/Render.h"
 #include "app/cli/Sun.h"
+#include "Version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,10 +16,12 @@ namespace {
 
 const Command kCommands[] = {
     {"--help", "this list", PrintHelp},
+    {"--version", "the version and its release date", PrintVersion},
     {"--register", "create the registry keys and the installation folder", RunRegister},
     {"record", "record the track of a receiver log into a .trk file", RunRecord},
     {"render", "draw the main display after replaying part of a receiver log", RunRender},
     {"sun", "sun and moon positions, rises and sets at a moment and place", RunSun},
+    {"autostart", "on, off or status: start full screen when the desktop session begins", RunAutostart},
     {"dump", "parse a receiver log and print each sentence event as JSON", RunDump},
     {nullptr, nullptr, nullptr},
 };
@@ -38,6 +42,12 @@ int RunCommand(int argc, char** argv)
             return c->run(argc - 1, argv + 1);
     }
     return -1;
+}
+
+int PrintVersion(int, char**)
+{
+    std::printf("dravona %s (released %s)\n", version::kVersion, version::kReleaseDate);
+    return 0;
 }
 
 int PrintHelp(int, char**)

@@ -17,5 +17,6 @@ const Command* CommandTable();
 int RunCommand(int argc, char** argv);
 
 int PrintHelp(int argc, char** argv);
+int PrintVersion(int argc, char** argv);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "Version.h"
 #include "app/Settings.h"
 #include "platform/posix/FileRegistry.h"
 
@@ -15,23 +16,6 @@ namespace cli {
 namespace {
 
 using platform::RegistryRoot;
-
-// Follows the project version of the top-level CMakeLists.txt.
-constexpr const char* kReleaseText = "0.1";
-
-// The build date as "dd/mm/yy", from the compiler's "Mmm dd yyyy".
-std::string BuildDate()
-{
-    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const char* date = __DATE__;
-    const char* found = std::strstr(kMonths, std::string(date, 3).c_str());
-    const int month = found == nullptr ? 0 : static_cast<int>((found - kMonths) / 3) + 1;
-    const int day = std::atoi(date + 4);
-    const int year = std::atoi(date + 7) % 100;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", day, month, year);
-    return text;
-}
 
 std::string DefaultInstallDir()
 {
@@ -86,8 +70,8 @@ int RunRegister(int argc, char** argv)
     std::string installDir = DefaultInstallDir();
     if (installDir.empty() && !registry.QueryText(RegistryRoot::LocalMachine, kMachineKey, "InstallDir"))
         return Fail("cannot place the installation:", "set HOME or XDG_DATA_HOME");
-    std::string version = kReleaseText;
-    std::string date = BuildDate();
+    std::string version = version::kVersion;
+    std::string date = version::kReleaseDateShort;
     if (!registry.CreateKey(RegistryRoot::LocalMachine, kMachineKey) ||
         !KeepOrSet(registry, RegistryRoot::LocalMachine, kMachineKey, "InstallDir", installDir) ||
         !registry.CreateKey(RegistryRoot::CurrentUser, kUserKey) ||
