@@ -73,16 +73,16 @@ void CTrakStore::ClearPoints()
     m_newest = kTrakSlots - 1;
 }
 
-void CTrakStore::AddFix(double time, const char* date, const char* latText, const char* lonText,
+bool CTrakStore::AddFix(double time, const char* date, const char* latText, const char* lonText,
                         double speed, double course)
 {
     if (latText == nullptr || lonText == nullptr || latText[0] == '\0' || lonText[0] == '\0')
-        return;
+        return false;
     double lat = 0.0;
     double lon = 0.0;
     // Blank texts of a fix the receiver never completed have no angle to record.
     if (!ReadPosition(latText, lonText, lat, lon))
-        return;
+        return false;
 
     std::lock_guard lock(m_mutex);
     m_newest = (m_newest + 1) % kTrakSlots;
@@ -98,6 +98,7 @@ void CTrakStore::AddFix(double time, const char* date, const char* latText, cons
     point.course = course;
     // A reused slot must not keep the altitude of the fix it replaces.
     point.altitude = std::fabs(time - m_pendingTime) < kPairTolerance ? m_pendingAltitude : kNoAltitude;
+    return true;
 }
 
 void CTrakStore::SetAltitude(double time, double altitude)

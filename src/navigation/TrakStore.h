@@ -59,8 +59,8 @@ public:
 
     // Recording (user-interface thread). Texts are the GPS store's: latitude
     // "DD MM.MMMMH", longitude "DDD MM.MMMMH", date "dd/mm/yy". A fix with an
-    // empty position text is not recorded.
-    void AddFix(double time, const char* date, const char* latText, const char* lonText,
+    // empty position text is not recorded (false).
+    bool AddFix(double time, const char* date, const char* latText, const char* lonText,
                 double speed, double course);
     // Pairs a GGA altitude with the RMC point of the same time stamp, now or
     // when that point arrives.
@@ -100,6 +100,9 @@ public:
     // read, and keeps every point read before a bad line.
     bool Save(const std::string& path);
     bool Load(const std::string& path);
+    // As Load, from points already read (a converted file): newest first, at
+    // most 5000 taken.
+    void ReplacePoints(const TrakPoint* newestFirst, int count);
 
 private:
     // The *Locked helpers expect m_mutex to be held.
