@@ -41,7 +41,7 @@ unsigned CMainDisplay::OnGpsEvent(unsigned event)
 unsigned CMainDisplay::OnGga()
 {
     m_noDataTicks = 0;
-    RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA);
+    RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA, m_model.journal);
     unsigned drawn = kAreaBand;
     if (m_lowerScreen == 3) {
         DrawLower();
@@ -71,7 +71,7 @@ unsigned CMainDisplay::OnRmc()
 {
     m_noDataTicks = 0;
     const CGpsInterface& gps = m_model.gps;
-    RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC);
+    RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC, m_model.journal);
     m_model.motion.Update(gps.GetSpeedMps(), gps.GetCourse(), gps.GetUtcTime());
     unsigned drawn = kAreaBand;
     if (m_upperScreen >= 2 && m_upperScreen <= 5) {

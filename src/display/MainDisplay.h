@@ -14,6 +14,7 @@ class CMotionHistory;
 class CTrakStore;
 class CAlarmList;
 class CWaypointList;
+class CDriveJournal;
 namespace platform {
 class PowerStatus;
 }
@@ -28,6 +29,7 @@ struct MainDisplayModel {
     const platform::PowerStatus* power = nullptr;
     const CAlarmList* alarms = nullptr;  // speed values marked on the Speed screen
     CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
+    CDriveJournal* journal = nullptr;  // keeps the drive on disk; none when switched off
 };
 
 struct DisplaySurfaces {

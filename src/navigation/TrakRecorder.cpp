@@ -2,12 +2,17 @@
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "navigation/DriveJournal.h"
 #include "navigation/TrakStore.h"
 
-void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event)
+void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event, CDriveJournal* journal)
 {
     if (event == WM_GPS_GGA) {
-        trak.SetAltitude(gps.GetUtcTime(), gps.GetAltitude());
+        const double time = gps.GetUtcTime();
+        const double altitude = gps.GetAltitude();
+        trak.SetAltitude(time, altitude);
+        if (journal != nullptr)
+            journal->SetAltitude(time, altitude);
         return;
     }
     if (event != WM_GPS_RMC || !gps.IsFixValid())
@@ -18,5 +23,8 @@ void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event)
     gps.GetDateText(date);
     gps.GetLatText(lat);
     gps.GetLonText(lon);
-    trak.AddFix(gps.GetUtcTime(), date, lat, lon, gps.GetSpeedMps(), gps.GetCourse());
+    TrakPoint point;
+    if (trak.AddFix(gps.GetUtcTime(), date, lat, lon, gps.GetSpeedMps(), gps.GetCourse()) && journal != nullptr &&
+        trak.GetNewest(point))
+        journal->Append(point);
 }

@@ -3,9 +3,10 @@
 // The record command replays a log through the same steps.
 #pragma once
 
+class CDriveJournal;
 class CGpsInterface;
 class CTrakStore;
 
 // Reads the GPS store as it stands when the event is handled; other events
-// are ignored.
-void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event);
+// are ignored. With a journal, each point and late altitude is also kept there.
+void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event, CDriveJournal* journal = nullptr);

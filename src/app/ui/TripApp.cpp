@@ -20,6 +20,7 @@
 #include "app/ui/StopSignals.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsMessages.h"
+#include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
 #include "platform/posix/AlsaSound.h"
 #include "platform/posix/FileRegistry.h"
@@ -121,9 +122,10 @@ bool CTripApp::InitInstance()
         m_exitCode = 1;
         return false;
     }
-    globals.gps.SetDiagnostics(&registry, &clock, registry.QueryText(platform::RegistryRoot::LocalMachine,
-                                                                     kMachineKey, "InstallDir").value_or(".") +
-                                                      "/TrakDiag.txt");
+    const std::string installDir =
+        registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
+    globals.gps.SetDiagnostics(&registry, &clock, installDir + "/TrakDiag.txt");
+    const std::unique_ptr<CDriveJournal> journal = StartDriveKeeping(registry, installDir);
 
     CReplayFeeder feeder;
     if (!m_options.replayLog.empty()) {
@@ -152,6 +154,7 @@ bool CTripApp::InitInstance()
     HomeContext home{globals.settings, registry, ui, windows};
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
+    model.journal = journal.get();
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
@@ -191,6 +194,8 @@ bool CTripApp::InitInstance()
     // Whatever way the window ended, no worker outlives this function.
     workers.quitOnHome();
     feeder.Stop();
+    if (journal)
+        journal->Finish();
     if (m_exitCode == 0)
         globals.settings.Save(clock);
     return false;

@@ -1,0 +1,23 @@
+#include "navigation/DriveKeeping.h"
+
+#include "app/Settings.h"
+#include "navigation/DriveFolder.h"
+#include "platform/Registry.h"
+
+std::string DriveFolderOf(const std::string& installDir)
+{
+    return installDir + "/Traks";
+}
+
+std::unique_ptr<CDriveJournal> StartDriveKeeping(platform::Registry& registry, const std::string& installDir)
+{
+    const std::string folder = DriveFolderOf(installDir);
+    RecoverJournals(folder);
+    PruneDrives(folder, kDriveFolderCap);
+    const auto keep = registry.QueryNumber(platform::RegistryRoot::CurrentUser, kUserKey, kKeepDrivesValue);
+    if (keep && *keep == 0)
+        return nullptr;
+    DriveJournalOptions options;
+    options.folderCap = kDriveFolderCap;
+    return std::make_unique<CDriveJournal>(folder, options);
+}
