@@ -5,6 +5,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	qt6-base-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libsndfile1-dev libasound2-dev \
+	libpugixml-dev gpsbabel \
 	fonts-liberation fontconfig procps \
 	dpkg-dev desktop-file-utils
 

@@ -1,6 +1,7 @@
 #include "app/cli/Commands.h"
 #include "app/cli/Autostart.h"
 #include "app/cli/Dump.h"
+#include "app/cli/Gpx.h"
 #include "app/cli/Record.h"
 #include "app/cli/Register.h"
 #include "app/cli/Render.h"
@@ -23,6 +24,7 @@ const Command kCommands[] = {
     {"sun", "sun and moon positions, rises and sets at a moment and place", RunSun},
     {"autostart", "on, off or status: start full screen when the desktop session begins", RunAutostart},
     {"dump", "parse a receiver log and print each sentence event as JSON", RunDump},
+    {"gpx", "convert tracks, waypoints and routes to and from GPX 1.1", RunGpx},
     {nullptr, nullptr, nullptr},
 };
 

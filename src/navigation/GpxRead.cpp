@@ -1,0 +1,478 @@
+// Reading GPX 1.1 and 1.0. pugixml never expands entities beyond the five of
+// XML and character references, and reads no external file; a document type
+// declaration (where entity bombs live) is refused outright, since GPX needs none.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "navigation/Gpx.h"
+#include "navigation/GpxTime.h"
+#include "platform/FileIo.h"
+
+namespace {
+
+constexpr double kMaxElevation = 100000.0;
+constexpr double kMaxProximity = 1.0e6;
+constexpr double kEarthRadius = 6371000.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// Element names with the prefixes the file gave the GPX namespace and ours.
+struct Names {
+    std::string gpx;  // "" or "p:"
+    std::string ours;  // "" when the file has none of our extensions
+
+    bool Is(pugi::xml_node node, const char* local) const
+    {
+        const char* name = node.name();
+        return std::strncmp(name, gpx.c_str(), gpx.size()) == 0 && std::strcmp(name + gpx.size(), local) == 0;
+    }
+    pugi::xml_node Child(pugi::xml_node parent, const char* local) const
+    {
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && Is(c, local))
+                return c;
+        return {};
+    }
+    pugi::xml_node Ours(pugi::xml_node parent, const char* local) const
+    {
+        if (ours.empty())
+            return {};
+        const std::string name = ours + local;
+        for (pugi::xml_node ext = Child(parent, "extensions"); ext; ext = {}) {
+            pugi::xml_node found = ext.child(name.c_str());
+            if (found)
+                return found;
+        }
+        return {};
+    }
+};
+
+std::string_view Trim(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool ReadNumber(std::string_view text, double& out)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool ReadPosition(pugi::xml_node node, double& lat, double& lon)
+{
+    double latDeg = 0.0;
+    double lonDeg = 0.0;
+    if (!ReadNumber(node.attribute("lat").value(), latDeg) || !ReadNumber(node.attribute("lon").value(), lonDeg) ||
+        std::fabs(latDeg) > 90.0 || std::fabs(lonDeg) > 180.0)
+        return false;
+    lat = latDeg * kDegToRad;
+    lon = lonDeg * kDegToRad;
+    return true;
+}
+
+int Characters(std::string_view text)
+{
+    int count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// Deepest element nesting, walked without recursion.
+int Depth(pugi::xml_node root)
+{
+    int depth = 1;
+    int deepest = 1;
+    pugi::xml_node node = root;
+    for (;;) {
+        if (node.first_child()) {
+            node = node.first_child();
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == root)
+            return deepest;
+        node = node.next_sibling();
+    }
+}
+
+// Great-circle distance (m) and initial bearing (degrees true) from a to b.
+void Leg(const TrakPoint& a, const TrakPoint& b, double& metres, double& bearing)
+{
+    const double dLat = b.lat - a.lat;
+    const double dLon = b.lon - a.lon;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(a.lat) * std::cos(b.lat) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    metres = 2.0 * kEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+    const double y = std::sin(dLon) * std::cos(b.lat);
+    const double x = std::cos(a.lat) * std::sin(b.lat) - std::sin(a.lat) * std::cos(b.lat) * std::cos(dLon);
+    bearing = std::fmod(std::atan2(y, x) * 180.0 / kPi + 360.0, 360.0);
+}
+
+struct ReadPoint {
+    TrakPoint point;
+    bool hasSpeed = false;
+    bool hasCourse = false;
+};
+
+// Tracks of other programs carry no speed or course: both come from the leg
+// that ends at the point (the first point takes its successor's).
+void FillMotion(std::vector<ReadPoint>& points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        ReadPoint& p = points[i];
+        if (p.hasSpeed && p.hasCourse)
+            continue;
+        double t0 = 0.0;
+        double t1 = 0.0;
+        double metres = 0.0;
+        double bearing = 0.0;
+        Leg(points[i - 1].point, p.point, metres, bearing);
+        if (!p.hasCourse && metres > 0.0)
+            p.point.course = bearing;
+        if (!p.hasSpeed && PointSeconds(points[i - 1].point, t0) && PointSeconds(p.point, t1) && t1 > t0)
+            p.point.speed = metres / (t1 - t0);
+    }
+    if (points.size() > 1) {
+        if (!points[0].hasSpeed)
+            points[0].point.speed = points[1].point.speed;
+        if (!points[0].hasCourse)
+            points[0].point.course = points[1].point.course;
+    }
+}
+
+void ReadTrackPoint(const Names& names, pugi::xml_node node, std::vector<ReadPoint>& out, int& unreadable)
+{
+    ReadPoint r;
+    if (!ReadPosition(node, r.point.lat, r.point.lon)) {
+        ++unreadable;
+        return;
+    }
+    double value = 0.0;
+    if (ReadNumber(names.Child(node, "ele").text().get(), value) && std::fabs(value) < kMaxElevation)
+        r.point.altitude = value;
+    ParseGpxTime(Trim(names.Child(node, "time").text().get()), r.point);
+    // GPX 1.0 has speed and course of its own; our extensions carry them in 1.1.
+    pugi::xml_node speed = names.Child(node, "speed");
+    if (!speed)
+        speed = names.Ours(node, "speed");
+    pugi::xml_node course = names.Child(node, "course");
+    if (!course)
+        course = names.Ours(node, "course");
+    if (ReadNumber(speed.text().get(), value) && value >= 0.0 && value < 1.0e4) {
+        r.point.speed = value;
+        r.hasSpeed = true;
+    }
+    if (ReadNumber(course.text().get(), value) && value >= 0.0 && value <= 360.0) {
+        r.point.course = value;
+        r.hasCourse = true;
+    }
+    out.push_back(r);
+}
+
+// Name, else the first of cmt and desc, else the fallback.
+std::string NameOf(const Names& names, pugi::xml_node node, const std::string& fallback)
+{
+    for (const char* field : {"name", "cmt", "desc"}) {
+        const std::string_view text = Trim(names.Child(node, field).text().get());
+        if (!text.empty())
+            return std::string(text);
+    }
+    return fallback;
+}
+
+struct Counts {
+    int unreadable = 0;
+    int namesCut = 0;
+    int waypointsLeftOut = 0;
+    int routePointsLeftOut = 0;
+    int routesLeftOut = 0;
+    std::size_t trackPoints = 0;
+};
+
+void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
+{
+    int index = 0;
+    for (pugi::xml_node node = gpx.first_child(); node; node = node.next_sibling()) {
+        if (!names.Is(node, "wpt"))
+            continue;
+        double lat = 0.0;
+        double lon = 0.0;
+        if (!ReadPosition(node, lat, lon)) {
+            ++counts.unreadable;
+            continue;
+        }
+        out.hasWaypoints = true;
+        if (out.waypoints.Count() == kMaxWaypoints) {
+            ++counts.waypointsLeftOut;
+            continue;
+        }
+        const std::string name = NameOf(names, node, "Waypoint " + std::to_string(++index));
+        // A short comment is the abbreviation (this program writes it there);
+        // a longer one is prose, and the name's start stands in.
+        std::string_view abbrev = Trim(names.Child(node, "cmt").text().get());
+        if (abbrev.empty() || Characters(abbrev) > kAbbrevChars)
+            abbrev = name;
+        double proximity = 0.0;
+        if (!ReadNumber(names.Ours(node, "proximity").text().get(), proximity) || proximity < 0.0 ||
+            proximity > kMaxProximity)
+            proximity = 0.0;
+        counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
+        out.waypoints.AddWaypoint(proximity, lat, lon, name, abbrev);
+    }
+}
+
+void ReadRoute(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
+{
+    bool first = true;
+    for (pugi::xml_node rte = gpx.first_child(); rte; rte = rte.next_sibling()) {
+        if (!names.Is(rte, "rte"))
+            continue;
+        if (!first) {
+            ++counts.routesLeftOut;
+            continue;
+        }
+        first = false;
+        int index = 0;
+        for (pugi::xml_node node = rte.first_child(); node; node = node.next_sibling()) {
+            if (!names.Is(node, "rtept"))
+                continue;
+            double lat = 0.0;
+            double lon = 0.0;
+            if (!ReadPosition(node, lat, lon)) {
+                ++counts.unreadable;
+                continue;
+            }
+            out.hasRoute = true;
+            ++index;
+            if (out.route.Count() == kMaxRoutePoints) {
+                ++counts.routePointsLeftOut;
+                continue;
+            }
+            const std::string name = NameOf(names, node, "Route point " + std::to_string(index));
+            counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
+            out.route.AppendPoint(lat, lon, name);
+        }
+    }
+}
+
+void ReadTrack(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
+{
+    std::vector<ReadPoint> points;
+    // Every segment of every track, one after the other, as one drive.
+    for (pugi::xml_node trk = gpx.first_child(); trk; trk = trk.next_sibling()) {
+        if (!names.Is(trk, "trk"))
+            continue;
+        for (pugi::xml_node seg = trk.first_child(); seg; seg = seg.next_sibling()) {
+            if (!names.Is(seg, "trkseg"))
+                continue;
+            for (pugi::xml_node node = seg.first_child(); node; node = node.next_sibling())
+                if (names.Is(node, "trkpt"))
+                    ReadTrackPoint(names, node, points, counts.unreadable);
+        }
+    }
+    if (points.empty())
+        return;
+    out.hasTrack = true;
+    FillMotion(points);
+    counts.trackPoints = points.size();
+    const std::size_t kept = std::min<std::size_t>(points.size(), kTrakSlots);
+    out.track.reserve(kept);
+    // Evenly thinned, the first and the last point always kept; newest first.
+    for (std::size_t i = kept; i-- > 0;) {
+        const std::size_t from = kept == points.size() ? i : (i * (points.size() - 1) + (kept - 1) / 2) / (kept - 1);
+        out.track.push_back(points[from].point);
+    }
+}
+
+void AddNotes(const Counts& counts, GpxContents& out)
+{
+    const auto note = [&](int count, const std::string& text) {
+        if (count > 0)
+            out.notes.push_back(std::to_string(count) + text);
+    };
+    if (counts.trackPoints > static_cast<std::size_t>(kTrakSlots))
+        out.notes.push_back("Track of " + std::to_string(counts.trackPoints) + " points thinned evenly to " +
+                            std::to_string(kTrakSlots) + ".");
+    note(counts.waypointsLeftOut, " waypoints beyond " + std::to_string(kMaxWaypoints) + " left out.");
+    note(counts.routePointsLeftOut, " route points beyond " + std::to_string(kMaxRoutePoints) + " left out.");
+    note(counts.routesLeftOut, " more routes left out (only the first is read).");
+    note(counts.namesCut, " names cut to " + std::to_string(kNameChars) + " characters.");
+    note(counts.unreadable, " points without a readable position left out.");
+}
+
+// The namespace prefix of the root, and the check that it is GPX.
+bool ReadNames(pugi::xml_node root, Names& names, std::string& message)
+{
+    const std::string rootName = root.name();
+    const std::size_t colon = rootName.find(':');
+    const std::string prefix = colon == std::string::npos ? "" : rootName.substr(0, colon);
+    const std::string local = colon == std::string::npos ? rootName : rootName.substr(colon + 1);
+    if (local != "gpx") {
+        message = "not a GPX file: its root element is <" + rootName + ">.";
+        return false;
+    }
+    names.gpx = prefix.empty() ? "" : prefix + ":";
+    const pugi::xml_attribute ns = root.attribute(prefix.empty() ? "xmlns" : ("xmlns:" + prefix).c_str());
+    const std::string_view version = root.attribute("version").value();
+    if (!ns) {
+        if (version != "1.0" && version != "1.1") {
+            message = "not GPX 1.1 or 1.0: no namespace and no version.";
+            return false;
+        }
+    } else if (std::strcmp(ns.value(), kGpx11Namespace) != 0 && std::strcmp(ns.value(), kGpx10Namespace) != 0) {
+        message = std::string("not GPX 1.1 or 1.0: the namespace is \"") + ns.value() + "\".";
+        return false;
+    }
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns:", 6) == 0 && std::strcmp(a.value(), kDravonaGpxNamespace) == 0)
+            names.ours = std::string(a.name() + 6) + ":";
+    return true;
+}
+
+}  // namespace
+
+bool ReadGpxText(std::string_view text, GpxContents& out, std::string& message)
+{
+    if (text.size() > kMaxGpxBytes) {
+        message = "too large: at most " + std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
+        return false;
+    }
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxGpxElements) {
+        message = "too many elements: at most " + std::to_string(kMaxGpxElements) + " are read.";
+        return false;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype);
+    if (!result) {
+        message = std::string("not well-formed XML (") + result.description() + " at byte " +
+                  std::to_string(result.offset) + ").";
+        return false;
+    }
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype) {
+            message = "it has a document type declaration, which GPX never needs; its entities are not expanded.";
+            return false;
+        }
+    }
+    const pugi::xml_node root = doc.document_element();
+    Names names;
+    if (!root || !ReadNames(root, names, message))
+        return false;
+    if (Depth(root) > kMaxGpxDepth) {
+        message = "its elements are nested more than " + std::to_string(kMaxGpxDepth) + " deep.";
+        return false;
+    }
+
+    GpxContents read;
+    Counts counts;
+    ReadWaypoints(names, root, read, counts);
+    ReadRoute(names, root, read, counts);
+    ReadTrack(names, root, read, counts);
+    if (!read.hasTrack && !read.hasWaypoints && !read.hasRoute) {
+        message = "it holds no track, waypoint or route.";
+        return false;
+    }
+    AddNotes(counts, read);
+    out = std::move(read);
+    return true;
+}
+
+bool LoadGpxFile(const std::string& path, GpxContents& out, std::string& message)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        message = "cannot read " + path + ".";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxGpxBytes) {
+        message = path + " is too large (" + std::to_string(info.st_size >> 20) + " MB): at most " +
+                  std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
+        return false;
+    }
+    const auto bytes = platform::ReadFileBytes(path, kMaxGpxBytes + 1);
+    if (!bytes) {
+        message = "cannot read " + path + ".";
+        return false;
+    }
+    if (!ReadGpxText(*bytes, out, message)) {
+        message = path + ": " + message;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::string JoinNotes(const std::vector<std::string>& notes)
+{
+    std::string text;
+    for (const std::string& n : notes)
+        text += (text.empty() ? "" : "\n") + n;
+    return text;
+}
+
+}  // namespace
+
+bool ImportGpxTrack(const std::string& path, CTrakStore& trak, std::string& message)
+{
+    GpxContents contents;
+    if (!LoadGpxFile(path, contents, message))
+        return false;
+    if (!contents.hasTrack) {
+        message = path + " holds no track.";
+        return false;
+    }
+    trak.ReplacePoints(contents.track.data(), static_cast<int>(contents.track.size()));
+    message = JoinNotes(contents.notes);
+    return true;
+}
+
+bool ImportGpxWaypoints(const std::string& path, CWaypointList& waypoints, std::string& message)
+{
+    GpxContents contents;
+    if (!LoadGpxFile(path, contents, message))
+        return false;
+    if (!contents.hasWaypoints) {
+        message = path + " holds no waypoints.";
+        return false;
+    }
+    waypoints = contents.waypoints;
+    message = JoinNotes(contents.notes);
+    return true;
+}
+
+bool ImportGpxRoute(const std::string& path, CRouteList& route, std::string& message)
+{
+    GpxContents contents;
+    if (!LoadGpxFile(path, contents, message))
+        return false;
+    if (!contents.hasRoute) {
+        message = path + " holds no route.";
+        return false;
+    }
+    route = contents.route;
+    message = JoinNotes(contents.notes);
+    return true;
+}
