@@ -54,6 +54,8 @@ function(dravona_test_folder name)
       add_executable(${exe} ${${label}})
       target_link_libraries(${exe} PRIVATE ${ARG_LIBS} dravona_test_support dravona_models
         GTest::gtest GTest::gmock GTest::gtest_main)
+      # Fixtures committed beside the tests.
+      target_compile_definitions(${exe} PRIVATE DRAVONA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
       if(label STREQUAL "gui" OR label STREQUAL "e2e")
         target_link_libraries(${exe} PRIVATE dravona_program)
       endif()

@@ -11,22 +11,20 @@
 
 namespace {
 
-
-// Degrees to nine decimals (about a millimetre), trailing zeros dropped.
-std::string Degrees(double radians)
+// Trailing zeros dropped. Six decimals keep every digit of a ".trk" value.
+std::string Fixed(double value, int precision = 6)
 {
     std::string text;
-    AppendFixed(text, radians / kDegToRad, 9);
+    AppendFixed(text, value, precision);
     while (text.size() > 1 && text.back() == '0' && text[text.size() - 2] != '.')
         text.pop_back();
     return text;
 }
 
-std::string Fixed(double value, int precision)
+// Nine decimals of a degree: about a millimetre.
+std::string Degrees(double radians)
 {
-    std::string text;
-    AppendFixed(text, value, precision);
-    return text;
+    return Fixed(radians / kDegToRad, 9);
 }
 
 void Position(pugi::xml_node node, double lat, double lon)
@@ -51,12 +49,12 @@ void WriteTrack(pugi::xml_node gpx, const std::vector<TrakPoint>& newestFirst)
         pugi::xml_node point = segment.append_child("trkpt");
         Position(point, p.lat, p.lon);
         if (p.altitude != kNoAltitude && std::isfinite(p.altitude))
-            Child(point, "ele", Fixed(p.altitude, 2));
+            Child(point, "ele", Fixed(p.altitude));
         if (FormatGpxTime(p, time))
             Child(point, "time", time);
         pugi::xml_node ext = point.append_child("extensions");
-        Child(ext, "dravona:speed", Fixed(p.speed, 3));
-        Child(ext, "dravona:course", Fixed(p.course, 2));
+        Child(ext, "dravona:speed", Fixed(p.speed));
+        Child(ext, "dravona:course", Fixed(p.course));
     }
 }
 
@@ -70,7 +68,7 @@ void WriteWaypoints(pugi::xml_node gpx, const CWaypointList& list)
         if (w.abbrev[0] != '\0')
             Child(node, "cmt", w.abbrev);
         if (w.proximity != 0.0 && std::isfinite(w.proximity))
-            Child(node.append_child("extensions"), "dravona:proximity", Fixed(w.proximity, 2));
+            Child(node.append_child("extensions"), "dravona:proximity", Fixed(w.proximity));
     }
 }
 
