@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,22 +88,29 @@ void BM_ReadGpxText5000(benchmark::State& state)
 }
 BENCHMARK(BM_ReadGpxText5000)->Unit(benchmark::kMillisecond);
 
-// What the display thread pays per fix; the writer thread does the rest.
+// What the display thread pays per fix (items/s); the writer thread does the
+// rest. Each round is a drive of 1000 fixes, within one sync period.
 void BM_JournalAppend(benchmark::State& state)
 {
+    constexpr int kFixes = 1000;
     const std::string folder = Scratch("dravona-bench-traks");
-    TrakPoint p = Track().front();
-    {
-        CDriveJournal journal(folder);
-        for (auto _ : state) {
-            journal.Append(p);
+    const TrakPoint first = Track().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto journal = std::make_unique<CDriveJournal>(folder);
+        TrakPoint p = first;
+        state.ResumeTiming();
+        for (int i = 0; i < kFixes; ++i) {
+            journal->Append(p);
             p.time += 1.0;
-            if (p.time >= 235959.0)
-                p.time = 0.0;
         }
+        state.PauseTiming();
+        journal.reset();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
     }
-    std::filesystem::remove_all(folder);
+    state.SetItemsProcessed(state.iterations() * kFixes);
 }
-BENCHMARK(BM_JournalAppend);
+BENCHMARK(BM_JournalAppend)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "navigation/DriveFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -168,6 +173,22 @@ JournalEnd FinishJournal(const std::string& journalPath)
     return JournalEnd::TrakWritten;
 }
 
+namespace {
+
+// The journal of a drive under way in another instance of the program, whose
+// writer holds a lock on it.
+bool InUse(const std::string& journal)
+{
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+}  // namespace
+
 int RecoverJournals(const std::string& folder)
 {
     std::vector<std::string> journals;
@@ -179,7 +200,7 @@ int RecoverJournals(const std::string& folder)
     }
     int kept = 0;
     for (const std::string& journal : journals)
-        kept += FinishJournal(journal) == JournalEnd::TrakWritten ? 1 : 0;
+        kept += !InUse(journal) && FinishJournal(journal) == JournalEnd::TrakWritten ? 1 : 0;
     return kept;
 }
 

@@ -1,6 +1,7 @@
 #include "navigation/DriveJournal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,9 @@ bool CDriveJournal::OpenJournal(const TrakPoint& first)
         if (m_fd < 0 && errno != EEXIST)
             return false;
         if (m_fd >= 0) {
+            // Held until the drive ends, so that another instance starting
+            // meanwhile leaves this journal alone.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
             // The name must survive a power cut as well as what is written.
             SyncFolder(m_folder);
             std::lock_guard lock(m_mutex);

@@ -42,12 +42,7 @@ struct Names {
         if (ours.empty())
             return {};
         const std::string name = ours + local;
-        for (pugi::xml_node ext = Child(parent, "extensions"); ext; ext = {}) {
-            pugi::xml_node found = ext.child(name.c_str());
-            if (found)
-                return found;
-        }
-        return {};
+        return Child(parent, "extensions").child(name.c_str());
     }
 };
 

@@ -38,24 +38,22 @@ void Child(pugi::xml_node parent, const char* name, const std::string& text)
     parent.append_child(name).text().set(text.c_str());
 }
 
-void WriteTrack(pugi::xml_node gpx, const std::vector<TrakPoint>& newestFirst)
+constexpr const char* kTrackMark = "track points";
+// Points printed from one small document at a time: a track of 5000 points
+// as one tree would take megabytes, each page touched once.
+constexpr int kPointsPerBatch = 250;
+
+void AppendTrackPoint(pugi::xml_node segment, const TrakPoint& p, std::string& time)
 {
-    pugi::xml_node segment = gpx.append_child("trk").append_child("trkseg");
-    std::string time;
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
-        const TrakPoint& p = *it;
-        if (!p.HoldsPoint())
-            continue;
-        pugi::xml_node point = segment.append_child("trkpt");
-        Position(point, p.lat, p.lon);
-        if (p.altitude != kNoAltitude && std::isfinite(p.altitude))
-            Child(point, "ele", Fixed(p.altitude));
-        if (FormatGpxTime(p, time))
-            Child(point, "time", time);
-        pugi::xml_node ext = point.append_child("extensions");
-        Child(ext, "dravona:speed", Fixed(p.speed));
-        Child(ext, "dravona:course", Fixed(p.course));
-    }
+    pugi::xml_node point = segment.append_child("trkpt");
+    Position(point, p.lat, p.lon);
+    if (p.altitude != kNoAltitude && std::isfinite(p.altitude))
+        Child(point, "ele", Fixed(p.altitude));
+    if (FormatGpxTime(p, time))
+        Child(point, "time", time);
+    pugi::xml_node ext = point.append_child("extensions");
+    Child(ext, "dravona:speed", Fixed(p.speed));
+    Child(ext, "dravona:course", Fixed(p.course));
 }
 
 void WriteWaypoints(pugi::xml_node gpx, const CWaypointList& list)
@@ -111,12 +109,45 @@ std::string WriteGpxText(const GpxExport& what)
         WriteWaypoints(gpx, *what.waypoints);
     if (what.route != nullptr)
         WriteRoute(gpx, *what.route);
-    if (what.track != nullptr)
-        WriteTrack(gpx, *what.track);
+    pugi::xml_node segment;
+    if (what.track != nullptr) {
+        segment = gpx.append_child("trk").append_child("trkseg");
+        // Marks where the points go; text of the lists is escaped and cannot look like it.
+        segment.append_child(pugi::node_comment).set_value(kTrackMark);
+    }
     std::string text;
-    text.reserve(what.track != nullptr ? what.track->size() * 200 + 4096 : 4096);
+    text.reserve(what.track != nullptr ? what.track->size() * 320 + 4096 : 4096);
     StringWriter writer(text);
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (what.track == nullptr)
+        return text;
+
+    const std::string mark = std::string("      <!--") + kTrackMark + "-->\n";
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos)
+        return text;
+    std::string tail = text.substr(at + mark.size());
+    text.resize(at);
+    std::string time;
+    pugi::xml_document batch;
+    pugi::xml_node batchSegment = batch.append_child("trkseg");
+    int inBatch = 0;
+    const auto flush = [&] {
+        for (pugi::xml_node point = batchSegment.first_child(); point; point = point.next_sibling())
+            point.print(writer, "  ", pugi::format_default, pugi::encoding_utf8, 3);
+        batch.reset();
+        batchSegment = batch.append_child("trkseg");
+        inBatch = 0;
+    };
+    for (auto it = what.track->rbegin(); it != what.track->rend(); ++it) {
+        if (!it->HoldsPoint())
+            continue;
+        AppendTrackPoint(batchSegment, *it, time);
+        if (++inBatch == kPointsPerBatch)
+            flush();
+    }
+    flush();
+    text += tail;
     return text;
 }
 

@@ -199,6 +199,23 @@ TEST_F(DriveFolderTest, CleanFinishWritesATrakTheTrakWindowLoads)
     EXPECT_FALSE(store.Older(got, 1));
 }
 
+// A second instance of the program starting during a drive leaves it alone.
+TEST_F(DriveFolderTest, AJournalUnderWayIsNotRecovered)
+{
+    DriveJournalOptions options;
+    options.syncPeriod = 20ms;
+    CDriveJournal journal(m_dir.Path(), options);
+    for (int i = 0; i < 3; ++i)
+        journal.Append(Fix(i));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_FALSE(journal.JournalPath().empty());
+    EXPECT_EQ(RecoverJournals(m_dir.Path()), 0);
+    EXPECT_TRUE(fs::exists(journal.JournalPath()));
+    journal.Append(Fix(3));
+    ASSERT_FALSE(journal.Finish().empty());
+    EXPECT_EQ(Driven(m_dir.File("2024-10-15_120000.trk")).size(), 4u);
+}
+
 TEST_F(DriveFolderTest, DrivesOfFewerThanTwoPointsLeaveNoFile)
 {
     for (int points : {0, 1}) {
