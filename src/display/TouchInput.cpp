@@ -29,7 +29,6 @@ constexpr Zone kLockButton{200, 180, 240, 220};
 
 constexpr int kMap = 2;
 constexpr int kSpeed = 3;
-constexpr int kAcceleration = 4;
 constexpr int kLowerSpeed = 2;
 constexpr int kLowerAltitude = 3;
 
