@@ -1,5 +1,6 @@
 #include "display/SatelliteScreens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,8 @@ void DrawBatteryGauge(platform::Surface& surface, const ScreenColours& colours, 
 
 Colour SignalColour(int q)
 {
+    // The store keeps 0..101; anything else is held there too, not computed with.
+    q = std::clamp(q, 0, 101);
     // Modulo 256 as a byte keeps it, so out-of-range values wrap instead of
     // spilling into the next colour channel.
     if (q >= 50)
@@ -41,6 +44,9 @@ Colour SignalColour(int q)
 
 Point SkyPlotPosition(int elevation, int azimuth)
 {
+    // Any stored pair lands on the plot: the horizon ring at worst.
+    elevation = std::clamp(elevation, 0, 90);
+    azimuth = (azimuth % 360 + 360) % 360;
     const double r = 90.0 - elevation;
     const double alpha = (azimuth % 90) * kPi / 180.0;
     const int s = static_cast<int>(r * std::sin(alpha));
@@ -116,7 +122,7 @@ void DrawLowerSatellites(platform::Surface& surface, const ScreenColours& colour
                          platform::kTextCenter | platform::kTextSingleLine | platform::kTextNoClip);
     }
     for (int i = 0; sats != nullptr && i < kShownSats; ++i) {
-        const int snr = sats[i].snr;
+        const int snr = std::min(sats[i].snr, 101);
         if (sats[i].prn == 0 || snr <= 0)
             continue;
         const Colour colour = snr > 100 ? Rgb(255, 0, 0) : fixValid ? Rgb(0, 255, 0) : Rgb(255, 255, 0);

@@ -28,6 +28,12 @@ struct SatInfo {
     std::int32_t snr = 0;  // 0..100, 101 for anything above
 };
 
+// Where the receiver's figures enter the store: a satellite whose elevation
+// lies outside -90..90 or whose azimuth lies outside 0..360 is dropped (its
+// number becomes 0); an elevation below the horizon counts as on it, an
+// azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
+void BringSatelliteIntoRange(SatInfo& sat);
+
 inline constexpr int kSatSlots = 30;
 inline constexpr int kShownSats = 12;
 inline constexpr int kReadChunk = 82;

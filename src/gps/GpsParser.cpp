@@ -236,8 +236,7 @@ void CGpsInterface::ParseGsv(bool paused)
             ScanInt(NextField(), sat.elevation);
             ScanInt(NextField(), sat.azimuth);
             ScanInt(NextField(), sat.snr);
-            if (sat.snr > 100)
-                sat.snr = 101;
+            BringSatelliteIntoRange(sat);
         }
     }
     if (number == count && !paused)

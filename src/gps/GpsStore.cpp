@@ -6,6 +6,18 @@
 #include "gps/GpsInterface.h"
 
 char g_lineCarry[kCarryBytes + 1] = "";
+
+void BringSatelliteIntoRange(SatInfo& sat)
+{
+    if (sat.prn < 0 || sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 || sat.azimuth > 360) {
+        sat = SatInfo{};
+        return;
+    }
+    sat.elevation = std::max(sat.elevation, 0);
+    if (sat.azimuth == 360)
+        sat.azimuth = 0;
+    sat.snr = sat.snr < 0 ? 0 : sat.snr > 100 ? 101 : sat.snr;
+}
 char g_rmcStatus = '-';
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,

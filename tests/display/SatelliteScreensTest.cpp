@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "display/SatelliteScreens.h"
 #include "support/RecordingSurface.h"
 
@@ -219,3 +221,33 @@ TEST(PadHighlights, DrawnLastInDashedGrey)
 }
 
 }  // namespace
+
+// Whatever a slot holds, drawing computes nothing that overflows (the
+// sanitizer build checks) and puts labels and bars inside their areas.
+TEST(SatelliteScreens, AnyStoredValueDrawsInsideTheArea)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int extremes[] = {kMin, -9000000, -91, -1, 0, 90, 359, 360, 361, kMax};
+    for (const int value : extremes) {
+        EXPECT_EQ(SignalColour(value) >> 16, 0u) << "no blue: " << value;
+        for (const int other : extremes) {
+            const platform::Point p = SkyPlotPosition(value, other);
+            EXPECT_GE(p.x, 20) << value << " " << other;
+            EXPECT_LE(p.x, 200) << value << " " << other;
+            EXPECT_GE(p.y, 0) << value << " " << other;
+            EXPECT_LE(p.y, 180) << value << " " << other;
+        }
+    }
+    SatInfo sats[kShownSats] = {};
+    for (int i = 0; i < kShownSats; ++i)
+        sats[i] = {i + 1, extremes[i % 10], extremes[(i + 3) % 10], extremes[(i + 7) % 10]};
+    RecordingSurface upper(240, 180);
+    UpperSatellitesInput in;
+    in.sats = sats;
+    DrawUpperSatellites(upper, kColours, in);
+    RecordingSurface lower(240, 100);
+    DrawLowerSatellites(lower, kColours, sats, true, 0);
+    for (const auto& fill : lower.Calls("FillRect"))
+        EXPECT_LE(fill.rect.bottom, 114) << "a bar is 101 high at most";
+}
