@@ -14,8 +14,21 @@ namespace platform {
 // untouched) on any failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Why a read gave nothing. Missing is the only case where writing a fresh
+// file in its place loses nothing.
+enum class ReadFailure { None, Missing, NotRegular, Unreadable };
+
 // Reads at most maxBytes from the start of the file; empty when it cannot be
-// opened or read (a folder, a device that went away).
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes);
+// opened or read (a device that went away, no permission). Only regular files
+// are read: a FIFO, a device or a folder is refused without ever blocking in
+// the open. why, when given, says what went wrong.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes,
+                                         ReadFailure* why = nullptr);
+
+// Removes the temporaries that interrupted atomic writes of path left beside
+// it: only regular files of this user named path + ".XXXXXX" (six letters or
+// digits, as WriteFileAtomically makes them) and not changed for a while, so a
+// write still going on in another process keeps its file.
+void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,43 @@ TEST(Register, KeepsValuesAlreadyThere)
     EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Version"), "9.9");
     EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Port"), "COM5");
     EXPECT_TRUE(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Date").has_value());
+}
+
+// A cut between separate rewrites would leave a registry with one key and not
+// the other, which the next start rejects: the registration is one write.
+TEST(Register, WritesTheRegistryOnceWithEverything)
+{
+    for (const bool existing : {false, true}) {
+        testsupport::ScratchDir dir;
+        std::filesystem::create_directories(dir.File("config"));
+        if (existing) {
+            platform::FileRegistry registry(dir.File("config/registry"));
+            ASSERT_TRUE(registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Port", "COM5"));
+        }
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, dir.File("config").c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+        const CommandRun run = RunRegister(dir);
+        ASSERT_EQ(run.status, 0) << run.output;
+
+        int renames = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if ((event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "registry")
+                    ++renames;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        EXPECT_EQ(renames, 1) << (existing ? "over an existing registry" : "a fresh registry");
+
+        platform::FileRegistry registry(dir.File("config/registry"));
+        EXPECT_TRUE(registry.KeyExists(RegistryRoot::LocalMachine, kMachineKey));
+        EXPECT_TRUE(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Date").has_value());
+    }
 }
 
 }  // namespace

@@ -72,11 +72,15 @@ int RunRegister(int argc, char** argv)
         return Fail("cannot place the installation:", "set HOME or XDG_DATA_HOME");
     std::string version = version::kVersion;
     std::string date = version::kReleaseDateShort;
-    if (!registry.CreateKey(RegistryRoot::LocalMachine, kMachineKey) ||
-        !KeepOrSet(registry, RegistryRoot::LocalMachine, kMachineKey, "InstallDir", installDir) ||
-        !registry.CreateKey(RegistryRoot::CurrentUser, kUserKey) ||
-        !KeepOrSet(registry, RegistryRoot::CurrentUser, kUserKey, "Version", version) ||
-        !KeepOrSet(registry, RegistryRoot::CurrentUser, kUserKey, "Date", date))
+    // One write for all: a registry with the machine key but not yet the
+    // user key would stop the next start.
+    registry.BeginChanges();
+    const bool changed = registry.CreateKey(RegistryRoot::LocalMachine, kMachineKey) &&
+                         KeepOrSet(registry, RegistryRoot::LocalMachine, kMachineKey, "InstallDir", installDir) &&
+                         registry.CreateKey(RegistryRoot::CurrentUser, kUserKey) &&
+                         KeepOrSet(registry, RegistryRoot::CurrentUser, kUserKey, "Version", version) &&
+                         KeepOrSet(registry, RegistryRoot::CurrentUser, kUserKey, "Date", date);
+    if (!registry.CommitChanges() || !changed)
         return Fail("cannot write the registry file", path);
 
     const std::string dataDir = installDir + "/Data";

@@ -1,11 +1,13 @@
 #include "platform/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 namespace platform {
@@ -34,7 +36,60 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::size_t kTempSuffixChars = 6;  // mkstemp's XXXXXX
+
+// Older than this, a temporary belongs to a write that will never finish.
+constexpr std::time_t kStaleSeconds = 60;
+
+bool IsTemporaryName(const std::string& entry, const std::string& target)
+{
+    if (entry.size() != target.size() + 1 + kTempSuffixChars || entry.compare(0, target.size(), target) != 0 ||
+        entry[target.size()] != '.')
+        return false;
+    for (std::size_t i = target.size() + 1; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+void Fail(ReadFailure* why, ReadFailure failure)
+{
+    if (why != nullptr)
+        *why = failure;
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string target = NameOf(path);
+    if (target.empty())
+        return;
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, target))
+            continue;
+        struct stat st {};
+        // lstat: a link of that name is not ours to follow or remove.
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds)
+            continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
@@ -57,14 +112,32 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveStaleTemporaries(path);
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes)
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, ReadFailure* why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    Fail(why, ReadFailure::None);
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that may never
+    // come, and the thread waiting is the user-interface thread.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        Fail(why, errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable);
         return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(why, ReadFailure::NotRegular);
+        return std::nullopt;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        Fail(why, ReadFailure::Unreadable);
+        return std::nullopt;
+    }
     std::string out;
     char buffer[4096];
     bool failed = false;
@@ -79,8 +152,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (failed)
+    if (failed) {
+        Fail(why, ReadFailure::Unreadable);
         return std::nullopt;
+    }
     return out;
 }
 

@@ -24,9 +24,16 @@ std::string FromEnvironment(const char* name)
 
 FileRegistry::FileRegistry(std::string path) : m_path(std::move(path))
 {
-    std::optional<std::string> text = ReadFileBytes(m_path, kMaxBytes);
-    if (!text)
+    // Interrupted writes of earlier runs leave their temporaries here.
+    RemoveStaleTemporaries(m_path);
+    ReadFailure failure = ReadFailure::None;
+    std::optional<std::string> text = ReadFileBytes(m_path, kMaxBytes, &failure);
+    if (!text) {
+        // A file there that could not be read may hold every setting; a
+        // write would replace it with the few values this run sets.
+        m_unreadable = failure != ReadFailure::Missing;
         return;
+    }
     if (text->size() == kMaxBytes)
         text->erase(text->find_last_of('\n') + 1);
     m_tree = RegistryTree::Parse(*text);
@@ -90,8 +97,28 @@ bool FileRegistry::SetNumber(RegistryRoot root, const std::string& key, const st
     return Store(before);
 }
 
+void FileRegistry::BeginChanges()
+{
+    m_beforeChanges = m_tree;
+}
+
+bool FileRegistry::CommitChanges()
+{
+    if (!m_beforeChanges)
+        return true;
+    const RegistryTree before = std::move(*m_beforeChanges);
+    m_beforeChanges.reset();
+    return Store(before);
+}
+
 bool FileRegistry::Store(const RegistryTree& before)
 {
+    if (m_beforeChanges)
+        return true;
+    if (m_unreadable) {
+        m_tree = before;
+        return false;
+    }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
     if (!folder.empty())

@@ -3,6 +3,7 @@
 // atomically, so a power cut leaves the old or the new registry.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Registry.h"
@@ -13,7 +14,9 @@ namespace platform {
 class FileRegistry : public Registry {
 public:
     // A file that is missing is an empty registry; lines that cannot be read
-    // are skipped (and dropped at the next change).
+    // are skipped (and dropped at the next change). A file that is there but
+    // cannot be read (no permission, not a regular file) is an empty registry
+    // that refuses every change, so the file is never replaced.
     explicit FileRegistry(std::string path);
 
     // $DRAVONA_REGISTRY, else $XDG_CONFIG_HOME/dravona/registry, else
@@ -32,12 +35,21 @@ public:
     bool SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
                    std::uint32_t value) override;
 
+    // Changes made between BeginChanges and CommitChanges reach the file in
+    // one write, so a cut leaves all of them or none. CommitChanges is false
+    // when the file cannot be written; the registry is then as before
+    // BeginChanges.
+    void BeginChanges();
+    bool CommitChanges();
+
 private:
     // Writes the tree; on failure puts back the tree as it was before the change.
     bool Store(const RegistryTree& before);
 
     std::string m_path;
     RegistryTree m_tree;
+    std::optional<RegistryTree> m_beforeChanges;
+    bool m_unreadable = false;
 };
 
 }  // namespace platform
