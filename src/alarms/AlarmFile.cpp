@@ -130,6 +130,10 @@ bool ReadFigures(std::string_view line, AlarmEntry& entry)
     // Another kind of record means another kind of file.
     if (type != kAlarmTime && type != kAlarmProximity && type != kAlarmSpeed)
         return false;
+    // Only 00:00 to 99:59 fits the time text whole; anything else would come
+    // back cut, and different, after the next save.
+    if (hour < 0 || hour > 99 || minute < 0 || minute > 59)
+        return false;
     read.type = type;
     std::snprintf(read.timeText, sizeof read.timeText, "%02d:%02d", hour, minute);
     entry = read;
@@ -169,7 +173,15 @@ void AppendRecord(std::string& out, const AlarmEntry& entry)
         AppendReal(out, real);
     }
     out += '\n';
-    out += entry.soundFile;
+    // A line end inside the path would turn its tail into the next record;
+    // such a path is not written.
+    const std::size_t length = std::strlen(entry.soundFile);
+    if (std::memchr(entry.soundFile, '\n', length) == nullptr) {
+        out += entry.soundFile;
+        // The reader takes one CR before the line end as part of the line end.
+        if (length > 0 && entry.soundFile[length - 1] == '\r')
+            out += '\r';
+    }
     out += '\n';
 }
 

@@ -27,6 +27,52 @@ std::string WithoutCarriageReturns(std::string_view text)
     return out;
 }
 
+// Where a number read is checked: one out of its range takes the default, so
+// nothing later computes with it (a cycle period of a billion seconds
+// overflows the tick count, a unit number of 9 names no unit).
+class RangeCheck {
+public:
+    explicit RangeCheck(std::string* problems) : m_problems(problems) {}
+
+    bool Int(ScanCursor& in, int& out, int low, int high, int fallback, const char* what)
+    {
+        if (!in.Int(out))
+            return false;
+        if (out < low || out > high) {
+            Note(what, std::to_string(out), std::to_string(fallback));
+            out = fallback;
+        }
+        return true;
+    }
+
+    bool Speed(ScanCursor& in, double& out, double fallback, const char* what)
+    {
+        float value = 0.0f;
+        if (!in.Float(value))
+            return false;
+        out = value;
+        // The Displays dialog takes up to 801 in any unit; no unit is smaller than m/s.
+        if (!(out >= 0.0 && out <= kMaxSpeedMps)) {
+            Note(what, std::to_string(value), std::to_string(fallback));
+            out = fallback;
+        }
+        return true;
+    }
+
+private:
+    static constexpr double kMaxSpeedMps = 801.0;
+
+    void Note(const char* what, const std::string& value, const std::string& fallback)
+    {
+        if (m_problems == nullptr)
+            return;
+        *m_problems += std::string("The configuration's ") + what + " " + value + " is out of range; " + fallback +
+                       " is used.\n";
+    }
+
+    std::string* m_problems;
+};
+
 bool ReadBool(ScanCursor& in, bool& out)
 {
     int value = 0;
@@ -57,14 +103,14 @@ void ReadPath(ScanCursor& in, char (&member)[kPathChars])
     member[line.size()] = '\0';
 }
 
-void ReadLine3(ScanCursor& in, CSettings& s)
+void ReadLine3(ScanCursor& in, CSettings& s, RangeCheck& check)
 {
-    (void)(ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) && in.Int(s.m_units) &&
-           ReadWidened(in, s.m_speedFactor) && ReadWidened(in, s.m_distFactor) &&
-           ReadWidened(in, s.m_ringMetres));
+    (void)(ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) &&
+           check.Int(in, s.m_units, 0, 3, 1, "unit system") && ReadWidened(in, s.m_speedFactor) &&
+           ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres));
 }
 
-void ReadLine4(ScanCursor& in, CSettings& s)
+void ReadLine4(ScanCursor& in, CSettings& s, RangeCheck& check)
 {
     for (int& flag : s.m_upperScreens) {
         if (!in.Int(flag))
@@ -74,9 +120,12 @@ void ReadLine4(ScanCursor& in, CSettings& s)
         if (!in.Int(flag))
             return;
     }
-    (void)(in.Int(s.m_cycleOn) && in.Int(s.m_cycleSeconds) && ReadWidened(in, s.m_greenEnd) &&
-           ReadWidened(in, s.m_yellowStart) && ReadWidened(in, s.m_yellowEnd) &&
-           ReadWidened(in, s.m_redStart) && ReadWidened(in, s.m_dialTop));
+    (void)(in.Int(s.m_cycleOn) && check.Int(in, s.m_cycleSeconds, 1, 10000, 30, "cycle seconds") &&
+           check.Speed(in, s.m_greenEnd, 13.411117, "green end") &&
+           check.Speed(in, s.m_yellowStart, 22.351861, "yellow start") &&
+           check.Speed(in, s.m_yellowEnd, 31.292606, "yellow end") &&
+           check.Speed(in, s.m_redStart, 44.703722, "red start") &&
+           check.Speed(in, s.m_dialTop, 62.585211, "dial top speed"));
 }
 
 void AppendInt(std::string& out, int value)
@@ -96,21 +145,33 @@ void AppendFixed(std::string& out, double value)
 
 void AppendPathLine(std::string& out, const char* path)
 {
-    out.append(path, strnlen(path, kPathChars));
+    const std::size_t length = strnlen(path, kPathChars);
+    // A line end inside a path would move every later line; such a path is
+    // not written (forgotten) rather than shifting the others.
+    if (std::memchr(path, '\n', length) != nullptr) {
+        out += '\n';
+        return;
+    }
+    out.append(path, length);
+    // The reader takes a CR before the line end as part of the line end, so
+    // a path that ends in one gets one more to give up.
+    if (length > 0 && path[length - 1] == '\r')
+        out += '\r';
     out += '\n';
 }
 
 }  // namespace
 
-void Read(std::string_view text, CSettings& s)
+void Read(std::string_view text, CSettings& s, std::string* problems)
 {
     const std::string normalised = WithoutCarriageReturns(text);
     ScanCursor in(normalised);
+    RangeCheck check(problems);
     std::string_view header;
     in.Line(header);
-    in.Int(s.m_colourMode);
-    ReadLine3(in, s);
-    ReadLine4(in, s);
+    check.Int(in, s.m_colourMode, 0, 2, 2, "colour mode");
+    ReadLine3(in, s, check);
+    ReadLine4(in, s, check);
     ReadPath(in, s.m_lastColourFile);
     ReadPath(in, s.m_lastSetupFile);
     ReadPath(in, s.m_lastAlarmFile);

@@ -19,7 +19,9 @@ inline constexpr std::size_t kMaxBytes = 16 * 1024;
 // Reads lines 1 to 10 into the settings. A value that cannot be read leaves
 // its member as it was and ends its line's group; an empty path line leaves
 // its path as it was; a path longer than a member holds is skipped whole.
-void Read(std::string_view text, CSettings& settings);
+// A number read outside its valid range gets its default, and a line saying
+// so is added to problems when given.
+void Read(std::string_view text, CSettings& settings, std::string* problems = nullptr);
 
 // Lines 1 to 12, the last without a line end; savedAt is the UTC moment.
 std::string Write(const CSettings& settings, const platform::DateTime& savedAt);

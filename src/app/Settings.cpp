@@ -34,6 +34,11 @@ const UnitSystem* UnitSystemOf(int units)
     return &kUnitSystems[units];
 }
 
+// The serial rates the GPS Setup dialog offers, lowest and highest, and the ports.
+constexpr std::uint32_t kLowestBaud = 110;
+constexpr std::uint32_t kHighestBaud = 256000;
+constexpr int kPortCount = 8;
+
 // Screen number n (1..5) is selected when flagOfScreen[n - 1] of its kind is set.
 constexpr int kUpperFlagOfScreen[5] = {0, 1, 2, 3, 4};
 constexpr int kLowerFlagOfScreen[5] = {0, 1, 2, 4, 5};
@@ -104,6 +109,8 @@ CSettings::LoadResult CSettings::Load(platform::Registry& registry)
     using platform::RegistryRoot;
     Clear();
     ClearPath(m_configPath);
+    m_loadProblems.clear();
+    m_keepConfigFile = false;
     if (!registry.KeyExists(RegistryRoot::LocalMachine, kMachineKey))
         return LoadResult::MissingRegistryKey;
     const std::optional<std::string> installDir =
@@ -116,11 +123,27 @@ CSettings::LoadResult CSettings::Load(platform::Registry& registry)
     std::memcpy(m_configPath, installDir->data(), installDir->size());
     std::memcpy(m_configPath + installDir->size(), kConfigSuffix, suffixChars + 1);
 
-    const std::optional<std::string> text = platform::ReadFileBytes(m_configPath, ConfigFile::kMaxBytes);
-    if (text)
-        ConfigFile::Read(*text, *this);
-    else
+    platform::ReadFailure failure = platform::ReadFailure::None;
+    const std::optional<std::string> text = platform::ReadFileBytes(m_configPath, ConfigFile::kMaxBytes, &failure);
+    if (text) {
+        ConfigFile::Read(*text, *this, &m_loadProblems);
+    } else {
         SetDefaults();
+        if (failure != platform::ReadFailure::Missing) {
+            m_keepConfigFile = true;
+            m_loadProblems += std::string("The configuration file ") + m_configPath +
+                              (failure == platform::ReadFailure::NotRegular ? " is not a regular file"
+                                                                             : " could not be read") +
+                              "; the defaults are used and the file is left as it is.\n";
+        }
+    }
+
+    // Interrupted writes of earlier runs leave their temporaries beside the files.
+    for (const char* path : {m_configPath, m_lastColourFile, m_lastSetupFile, m_lastAlarmFile, m_lastWaypointFile,
+                             m_lastTrakFile, m_lastRouteFile}) {
+        if (path[0] != '\0')
+            platform::RemoveStaleTemporaries(path);
+    }
 
     if (!ReadRegistryUserValues(registry))
         return LoadResult::MissingRegistryKey;
@@ -133,15 +156,26 @@ bool CSettings::ReadRegistryUserValues(platform::Registry& registry)
     using platform::RegistryRoot;
     if (!registry.KeyExists(RegistryRoot::CurrentUser, kUserKey))
         return false;
+    // Out of range is as good as missing: the port then fails to open and
+    // the home screen offers the search. 0 is what the home screen stores
+    // while neither is known, so it passes without a word.
     if (const std::optional<std::uint32_t> baud =
-            registry.QueryNumber(RegistryRoot::CurrentUser, kUserKey, "Baud"))
-        m_baud = static_cast<int>(*baud);
+            registry.QueryNumber(RegistryRoot::CurrentUser, kUserKey, "Baud")) {
+        if (*baud == 0 || (*baud >= kLowestBaud && *baud <= kHighestBaud))
+            m_baud = static_cast<int>(*baud);
+        else
+            m_loadProblems += "The registry's baud rate " + std::to_string(*baud) + " is out of range; it is not used.\n";
+    }
     if (const std::optional<std::string> port =
             registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "Port")) {
         ScanCursor in(*port);
         int number = 0;
-        if (in.Skip(3) && in.Int(number))
-            m_port = number;
+        if (in.Skip(3) && in.Int(number)) {
+            if (number >= 0 && number <= kPortCount)
+                m_port = number;
+            else
+                m_loadProblems += "The registry's port " + std::to_string(number) + " is out of range; it is not used.\n";
+        }
     }
     const std::optional<std::string> tx = registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "TX");
     m_txOn = !(tx && tx->compare(0, 3, "OFF") == 0);
@@ -150,6 +184,8 @@ bool CSettings::ReadRegistryUserValues(platform::Registry& registry)
 
 bool CSettings::Save(const platform::Clock& clock) const
 {
+    if (m_keepConfigFile)
+        return false;
     return platform::WriteFileAtomically(m_configPath, ConfigFile::Write(*this, clock.UtcNow()));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "app/ColourFile.h"
 #include "app/ColourSet.h"
@@ -34,8 +35,16 @@ public:
     // caller shows the "Failure" box and ends the process on MissingRegistryKey,
     // which also stands for an InstallDir that is absent or too long for a path.
     LoadResult Load(platform::Registry& registry);
-    // Writes the configuration file; false when it could not be written.
+    // Writes the configuration file; false when it could not be written, and
+    // false without writing when the load found a file there that could not
+    // be read: that file may hold the user's settings, defaults must not
+    // replace it.
     bool Save(const platform::Clock& clock) const;
+    // What the last Load found wrong, one sentence a line (values out of
+    // range that got their defaults, a configuration file that could not be
+    // read); empty when nothing was.
+    const std::string& LoadProblems() const { return m_loadProblems; }
+    bool ConfigFileKept() const { return m_keepConfigFile; }
 
     void SetUnits(int units);
     void GetSpeedUnitName(char* dest) const;  // at least 8 characters
@@ -102,4 +111,6 @@ private:
 
     CColourSet& m_daySet;
     CColourSet& m_nightSet;
+    std::string m_loadProblems;
+    bool m_keepConfigFile = false;
 };

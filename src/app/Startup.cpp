@@ -1,12 +1,35 @@
 #include "app/Startup.h"
 
+#include <string>
+
 #include "app/Settings.h"
 #include "platform/Ui.h"
 
 bool LoadSettingsAtStartup(CSettings& settings, platform::Registry& registry, platform::Ui& ui)
 {
-    if (settings.Load(registry) == CSettings::LoadResult::Loaded)
+    if (settings.Load(registry) != CSettings::LoadResult::Loaded) {
+        ui.ShowMessage(kFailureCaption, kMissingKeyText, platform::MessageIcon::Error);
+        return false;
+    }
+    std::string problems = settings.LoadProblems();
+    if (!problems.empty()) {
+        problems.pop_back();  // the last line's end
+        ui.ShowMessage(kAppCaption, problems,
+                       settings.ConfigFileKept() ? platform::MessageIcon::Error : platform::MessageIcon::Exclamation);
+    }
+    return true;
+}
+
+bool SaveSettingsAtExit(const CSettings& settings, const platform::Clock& clock, platform::Ui& ui)
+{
+    if (settings.Save(clock))
         return true;
-    ui.ShowMessage(kFailureCaption, kMissingKeyText, platform::MessageIcon::Error);
+    const std::string path = settings.m_configPath;
+    ui.ShowMessage(kAppCaption,
+                   settings.ConfigFileKept()
+                       ? "The settings were not saved: the configuration file " + path +
+                             " could not be read at start and is left as it is."
+                       : "The settings could not be saved to " + path + ".",
+                   platform::MessageIcon::Error);
     return false;
 }

@@ -97,7 +97,8 @@ TickActions CMainDisplay::OnMonitorTick()
 
     const CSettings& settings = m_model.settings;
     if (settings.m_cycleOn != 0) {
-        const int period = settings.m_cycleSeconds * kTicksPerSecond;
+        // Wide enough for any int of seconds; the load keeps them in 1..10000.
+        const long long period = static_cast<long long>(settings.m_cycleSeconds) * kTicksPerSecond;
         if (++m_upperCycleTicks >= period) {
             m_upperScreen = settings.NextUpperScreen(m_upperScreen);
             m_upperCycleTicks = 0;

@@ -98,6 +98,24 @@ TEST_F(AlarmFile, RoundTripKeepsEveryAlarmToTheWrittenPrecision)
     }
 }
 
+// Sound paths that end in CRs, or hold a line end, survive any number of
+// saves and loads unchanged (the one with a line end is not written at all).
+TEST_F(AlarmFile, EverySaveAndLoadKeepsWhatTheFirstKept)
+{
+    const char* const sounds[] = {"/a.wav\r", "/b.wav\r\r\r", "/c\rd.wav", "/line\nend.wav", "/e.wav"};
+    for (const char* sound : sounds)
+        m_list.Add(Entry(kAlarmSpeed, "00:00", 0, 0, 0, 1.0, sound));
+    const std::string path = m_dir.File("a.alm");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(SaveAlarmFile(path, m_list));
+        ASSERT_EQ(LoadAlarmFile(path, m_list, AlarmLoadMode::ReplaceAll), 5) << "round " << round;
+        for (int i = 0; i < 5; ++i) {
+            const std::string expected = i == 3 ? "" : sounds[i];
+            EXPECT_EQ(At(i).soundFile, expected) << "round " << round << " alarm " << i;
+        }
+    }
+}
+
 TEST_F(AlarmFile, TwentyFiveRecordsLeaveTwenty)
 {
     std::string text;
@@ -204,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                  5.0, "/kept.wav"},
         FileCase{"TimeWithoutColonIsBad", "0 0730 0 0 0 0\n/1.wav\n", -1, 1, kAlarmSpeed,
                  "00:00", 5.0, "/kept.wav"},
+        FileCase{"NegativeHourIsBad", "0 -5:30 0 0 0 0\n/1.wav\n", -1, 1, kAlarmSpeed, "00:00", 5.0,
+                 "/kept.wav"},
+        FileCase{"MinuteAbove59IsBad", "0 12:75 0 0 0 0\n/1.wav\n", -1, 1, kAlarmSpeed, "00:00", 5.0,
+                 "/kept.wav"},
+        FileCase{"NegativeMinuteIsBad", "0 -9:-9 0 0 0 0\n/1.wav\n", -1, 1, kAlarmSpeed, "00:00", 5.0,
+                 "/kept.wav"},
+        FileCase{"LatestTimeIsGood", "0 99:59 0 0 0 0\n/1.wav\n", 1, 1, kAlarmTime, "99:59", 0.0, "/1.wav"},
         FileCase{"NotANumberIsBad", "2 00:00 nan 0 0 1\n/1.wav\n", -1, 1, kAlarmSpeed, "00:00",
                  5.0, "/kept.wav"},
         FileCase{"BeyondSinglePrecisionIsBad", "2 00:00 1e50 0 0 1\n/1.wav\n", -1, 1,

@@ -245,3 +245,37 @@ TEST(ConfigWrite, WhatIsWrittenReadsBack)
 }
 
 }  // namespace
+
+// Paths that end in CRs come back whole after any number of saves and loads;
+// one holding a line end is not written, and the paths after it keep their lines.
+TEST(ConfigWrite, PathsSurviveEverySaveAndLoad)
+{
+    CColourSet day;
+    CColourSet night;
+    CSettings settings(day, night);
+    std::strcpy(settings.m_lastColourFile, "/a.clr\r");
+    std::strcpy(settings.m_lastSetupFile, "/b.set\r\r");
+    std::strcpy(settings.m_lastAlarmFile, "/line\nend.alm");
+    std::strcpy(settings.m_lastWaypointFile, "/c\rd.wpt");
+    std::strcpy(settings.m_lastTrakFile, "\r");
+    std::strcpy(settings.m_lastRouteFile, "/e.rte");
+    for (int round = 0; round < 3; ++round) {
+        const std::string text = ConfigFile::Write(settings, platform::DateTime{});
+        CSettings read(day, night);
+        std::string problems;
+        ConfigFile::Read(text, read, &problems);
+        EXPECT_EQ(problems, "");
+        EXPECT_STREQ(read.m_lastColourFile, "/a.clr\r") << round;
+        EXPECT_STREQ(read.m_lastSetupFile, "/b.set\r\r") << round;
+        EXPECT_STREQ(read.m_lastAlarmFile, "") << round;
+        EXPECT_STREQ(read.m_lastWaypointFile, "/c\rd.wpt") << round;
+        EXPECT_STREQ(read.m_lastTrakFile, "\r") << round;
+        EXPECT_STREQ(read.m_lastRouteFile, "/e.rte") << round;
+        std::memcpy(settings.m_lastColourFile, read.m_lastColourFile, kPathChars);
+        std::memcpy(settings.m_lastSetupFile, read.m_lastSetupFile, kPathChars);
+        std::memcpy(settings.m_lastAlarmFile, read.m_lastAlarmFile, kPathChars);
+        std::memcpy(settings.m_lastWaypointFile, read.m_lastWaypointFile, kPathChars);
+        std::memcpy(settings.m_lastTrakFile, read.m_lastTrakFile, kPathChars);
+        std::memcpy(settings.m_lastRouteFile, read.m_lastRouteFile, kPathChars);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -84,12 +85,65 @@ TEST_F(SettingsLoad, UnitsReplaceTheFactorsOfTheFile)
     EXPECT_DOUBLE_EQ(m_settings.m_distFactor, 0.001);
     EXPECT_DOUBLE_EQ(m_settings.m_ringMetres, 2000.0);
 
+    // A unit number that names no unit is out of range: the default mph.
     WriteConfig("h\n2\n0 0 9 1.5 2.5 3.5\n");
     ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
-    EXPECT_EQ(m_settings.m_units, 9);
-    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 1.5);
-    EXPECT_DOUBLE_EQ(m_settings.m_ringMetres, 3.5);
+    EXPECT_EQ(m_settings.m_units, 1);
+    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 2.2369501918184787);
+    EXPECT_DOUBLE_EQ(m_settings.m_ringMetres, 1609.334);
 }
+
+struct RangeRow {
+    const char* label;
+    const char* line2;
+    const char* line3;
+    const char* line4;
+    const char* problem;  // null: nothing out of range
+};
+
+class ConfigRanges : public SettingsLoad, public testing::WithParamInterface<RangeRow> {};
+
+// A number out of its range gets the default and a line in the problems; one
+// in range is kept whatever its neighbours are.
+TEST_P(ConfigRanges, OutOfRangeTakesTheDefaultAndIsTold)
+{
+    const RangeRow& row = GetParam();
+    WriteConfig(std::string("h\n") + row.line2 + "\n" + row.line3 + "\n" + row.line4 + "\n");
+    ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+    if (row.problem == nullptr) {
+        EXPECT_EQ(m_settings.LoadProblems(), "");
+    } else {
+        EXPECT_NE(m_settings.LoadProblems().find(row.problem), std::string::npos) << m_settings.LoadProblems();
+        EXPECT_EQ(std::count(m_settings.LoadProblems().begin(), m_settings.LoadProblems().end(), '\n'), 1);
+    }
+    EXPECT_GE(m_settings.m_colourMode, 0);
+    EXPECT_LE(m_settings.m_colourMode, 2);
+    EXPECT_GE(m_settings.m_units, 0);
+    EXPECT_LE(m_settings.m_units, 3);
+    EXPECT_GE(m_settings.m_cycleSeconds, 1);
+    EXPECT_LE(m_settings.m_cycleSeconds, 10000);
+    for (double speed : {m_settings.m_greenEnd, m_settings.m_yellowStart, m_settings.m_yellowEnd, m_settings.m_redStart,
+                         m_settings.m_dialTop}) {
+        EXPECT_GE(speed, 0.0);
+        EXPECT_LE(speed, 801.0);
+    }
+}
+
+#define RANGE_LINE4(cycle, top) "1 1 1 1 1 1 1 1 1 1 1 1 " cycle " 10 20 30 40 " top
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigRanges,
+    testing::Values(RangeRow{"allInRange", "0", "0 0 3 1 1 1", RANGE_LINE4("10000", "801"), nullptr},
+                    RangeRow{"cycleOverflowsTheTicks", "2", "0 0 1 1 1 1", RANGE_LINE4("999999999", "60"),
+                             "cycle seconds 999999999 is out of range; 30 is used."},
+                    RangeRow{"cycleWrapsNegative", "2", "0 0 1 1 1 1", RANGE_LINE4("500000000", "60"),
+                             "cycle seconds 500000000"},
+                    RangeRow{"cycleZero", "2", "0 0 1 1 1 1", RANGE_LINE4("0", "60"), "cycle seconds 0"},
+                    RangeRow{"colourMode", "3", "0 0 1 1 1 1", RANGE_LINE4("30", "60"), "colour mode 3"},
+                    RangeRow{"units", "2", "0 0 -1 1 1 1", RANGE_LINE4("30", "60"), "unit system -1"},
+                    RangeRow{"dialTopTooHigh", "2", "0 0 1 1 1 1", RANGE_LINE4("30", "1e30"), "dial top speed"},
+                    RangeRow{"dialTopNegative", "2", "0 0 1 1 1 1", RANGE_LINE4("30", "-5"), "dial top speed"},
+                    RangeRow{"dialTopNotANumber", "2", "0 0 1 1 1 1", RANGE_LINE4("30", "nan"), "dial top speed"}),
+    [](const testing::TestParamInfo<RangeRow>& info) { return std::string(info.param.label); });
 
 TEST_F(SettingsLoad, ValuesAFileLacksAreZeroNotTheDefaults)
 {
@@ -136,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RegistryRow{"noValues", nullptr, nullptr, 0, true},
                     RegistryRow{"offPrefixCounts", "COM1", "OFFLINE", 1, false},
                     RegistryRow{"lowerCaseOffIsOn", "COM1", "off", 1, true},
-                    RegistryRow{"anyThreeCharactersSkipped", "XY:12", "", 12, true},
+                    RegistryRow{"anyThreeCharactersSkipped", "XY:6", "", 6, true},
+                    RegistryRow{"portAboveEightIsNotUsed", "COM12", "", 0, true},
+                    RegistryRow{"portNegativeIsNotUsed", "COM-2147483648", "", 0, true},
                     RegistryRow{"tooShortForANumber", "COM", "OF", 0, true}),
     [](const testing::TestParamInfo<RegistryRow>& info) { return std::string(info.param.label); });
 
@@ -145,6 +201,23 @@ TEST_F(SettingsLoad, BaudOfTheWrongTypeStaysZero)
     m_registry.SetText(RegistryRoot::CurrentUser, kUserKey, "Baud", "4800");
     ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
     EXPECT_EQ(m_settings.m_baud, 0);
+}
+
+TEST_F(SettingsLoad, BaudOutOfRangeStaysZeroAndIsTold)
+{
+    for (const std::uint32_t baud : {109u, 256001u, 4294967295u}) {
+        m_registry.SetNumber(RegistryRoot::CurrentUser, kUserKey, "Baud", baud);
+        ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+        EXPECT_EQ(m_settings.m_baud, 0) << baud;
+        EXPECT_EQ(m_settings.LoadProblems(),
+                  "The registry's baud rate " + std::to_string(baud) + " is out of range; it is not used.\n");
+    }
+    for (const std::uint32_t baud : {0u, 110u, 115200u, 256000u}) {
+        m_registry.SetNumber(RegistryRoot::CurrentUser, kUserKey, "Baud", baud);
+        ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
+        EXPECT_EQ(m_settings.m_baud, static_cast<int>(baud));
+        EXPECT_EQ(m_settings.LoadProblems(), "") << "0 is the value of nothing known yet";
+    }
 }
 
 TEST_F(SettingsLoad, EitherKeyOrAUsableInstallDirMissingFails)

@@ -98,6 +98,22 @@ TEST_F(MainDisplayTest, SilenceAsksTheWorkerToPauseThenGivesUp)
     EXPECT_EQ(display.m_noDataTicks, 0) << "any GPS event restarts the count";
 }
 
+// Periods whose tick count does not fit an int: no overflow, and no change
+// at every tick either.
+TEST_F(MainDisplayTest, HugeCyclePeriodsNeverStepAtOnce)
+{
+    settings.m_cycleOn = 1;
+    for (const int seconds : {500000000, 999999999, 2147483647}) {
+        settings.m_cycleSeconds = seconds;
+        for (int tick = 0; tick < 10; ++tick) {
+            display.OnGpsEvent(WM_GPS_RMC);
+            display.OnMonitorTick();
+        }
+        EXPECT_EQ(display.m_upperScreen, 1) << seconds;
+        EXPECT_EQ(display.m_lowerScreen, 1) << seconds;
+    }
+}
+
 TEST_F(MainDisplayTest, CyclingStepsBothScreensEveryPeriod)
 {
     settings.m_cycleOn = 1;

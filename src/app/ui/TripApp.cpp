@@ -197,6 +197,6 @@ bool CTripApp::InitInstance()
     if (journal)
         journal->Finish();
     if (m_exitCode == 0)
-        globals.settings.Save(clock);
+        SaveSettingsAtExit(globals.settings, clock, ui);
     return false;
 }
