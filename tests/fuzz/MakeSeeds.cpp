@@ -1,0 +1,202 @@
+// Writes the seed corpora of the harnesses, every file made by the program's
+// own writers or cut from the demo drive: usage fuzz_make_seeds DEMO.nmea OUT.
+// OUT/<harness>/ receives a few small files each.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "alarms/AlarmFile.h"
+#include "alarms/AlarmList.h"
+#include "app/ColourFile.h"
+#include "app/ColourSet.h"
+#include "app/ConfigFile.h"
+#include "app/Settings.h"
+#include "gps/GpsInterface.h"
+#include "motion/CarSetup.h"
+#include "navigation/RouteList.h"
+#include "navigation/TrakStore.h"
+#include "navigation/WaypointList.h"
+#include "platform/FileIo.h"
+#include "platform/posix/FileRegistry.h"
+#include "support/FakeSerialPort.h"
+
+namespace {
+
+std::string g_out;
+
+std::string Folder(const char* harness)
+{
+    const std::string folder = g_out + "/" + harness;
+    ::mkdir(g_out.c_str(), 0755);
+    ::mkdir(folder.c_str(), 0755);
+    return folder;
+}
+
+void Put(const char* harness, const char* name, const std::string& bytes)
+{
+    if (!platform::WriteFileAtomically(Folder(harness) + "/" + name, bytes))
+        std::fprintf(stderr, "cannot write %s/%s\n", harness, name);
+}
+
+// count lines of the demo after its first skip lines.
+std::string Lines(const std::string& demo, std::size_t skip, int count)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < skip && start != std::string::npos; ++i)
+        start = demo.find('\n', start) + 1;
+    std::size_t end = start;
+    for (int i = 0; i < count && end < demo.size(); ++i) {
+        end = demo.find('\n', end);
+        end = end == std::string::npos ? demo.size() : end + 1;
+    }
+    return demo.substr(start, end - start);
+}
+
+// The demo's RMC fixes through the parser into a track, as the display records them.
+void FillTrack(const std::string& demo, CTrakStore& trak, CWaypointList& waypoints, CRouteList& route)
+{
+    CColourSet day;
+    CColourSet night;
+    CSettings settings(day, night);
+    testsupport::FakeSerialOpener ports;
+    platform::WindowTable windows;
+    CGpsInterface gps(ports, settings, windows);
+    std::size_t start = 0;
+    int fixes = 0;
+    while (start < demo.size() && fixes < 40) {
+        std::size_t end = demo.find('\n', start);
+        if (end == std::string::npos)
+            end = demo.size();
+        std::string line = demo.substr(start, end - start);
+        start = end + 1;
+        if (line.compare(0, 6, "$GPRMC") != 0)
+            continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Every thirtieth fix of the drive, to spread the points.
+        static int seen = 0;
+        if (seen++ % 30 != 0)
+            continue;
+        gps.ParseSentence(line.c_str(), false);
+        char lat[12];
+        char lon[13];
+        char date[9];
+        gps.GetLatText(lat);
+        gps.GetLonText(lon);
+        gps.GetDateText(date);
+        trak.AddFix(gps.GetUtcTime(), date, lat, lon, gps.GetSpeedMps(), gps.GetCourse());
+        ++fixes;
+        TrakPoint newest;
+        if (trak.GetNewest(newest) && fixes % 8 == 1) {
+            const std::string name = "Stop " + std::to_string(fixes);
+            waypoints.AddWaypoint(fixes * 10.0, newest.lat, newest.lon, name, "S" + std::to_string(fixes));
+            route.AppendPoint(newest.lat, newest.lon, name);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds DEMO.nmea OUT\n");
+        return 2;
+    }
+    const std::string demo = platform::ReadFileBytes(argv[1], 1 << 20).value_or("");
+    if (demo.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    g_out = argv[2];
+
+    // Parser: a choice byte, then a stretch of the drive.
+    Put("parser", "start", std::string(1, '\x01') + Lines(demo, 0, 12));
+    Put("parser", "middle-paused", std::string(1, '\x95') + Lines(demo, 4000, 10));
+    Put("parser", "no-line-ends", std::string(1, '\x33') + Lines(demo, 20, 6).substr(3, 300));
+
+    // Configuration: the defaults and a changed set with paths.
+    CColourSet day;
+    CColourSet night;
+    CSettings settings(day, night);
+    std::strcpy(settings.m_configPath, "/home/driver/.local/share/dravona/Data/Dravona.conf");
+    const std::string defaults = ConfigFile::Write(settings, platform::DateTime{2026, 6, 15, 8, 30, 0});
+    Put("config_file", "defaults", defaults);
+    settings.SetUnits(0);
+    settings.m_colourMode = 1;
+    settings.m_cycleOn = 1;
+    settings.m_cycleSeconds = 12;
+    settings.m_upperScreens[1] = 0;
+    std::strcpy(settings.m_lastTrakFile, "/home/driver/trips/monday.trk");
+    std::strcpy(settings.m_lastAlarmFile, "/home/driver/alarms.alm");
+    const std::string changed = ConfigFile::Write(settings, platform::DateTime{2026, 6, 15, 9, 0, 0});
+    Put("config_file", "kph-cycling-paths", changed);
+
+    // Display: configuration, NUL, drive, NUL, taps and keys.
+    const std::string taps("\x00\x78\x64\x00\xf0\xe0\x01\x02\x00\x02\x00\x00\x03\x00\x00\x00\x10\xf8", 18);
+    Put("display", "defaults-start", defaults + '\0' + Lines(demo, 0, 40) + '\0' + taps);
+    Put("display", "kph-moving", changed + '\0' + Lines(demo, 3000, 60) + '\0' + taps.substr(0, 9));
+
+    // Files.
+    CTrakStore trak;
+    CWaypointList waypoints;
+    CRouteList route;
+    FillTrack(demo, trak, waypoints, route);
+    const std::string scratch = Folder("scratch");
+    if (trak.Save(scratch + "/t.trk"))
+        Put("trak_file", "drive", platform::ReadFileBytes(scratch + "/t.trk", 1 << 20).value_or(""));
+    if (waypoints.Save(scratch + "/w.wpt"))
+        Put("waypoint_file", "stops", platform::ReadFileBytes(scratch + "/w.wpt", 1 << 20).value_or(""));
+    if (route.Save(scratch + "/r.rte"))
+        Put("route_file", "stops", platform::ReadFileBytes(scratch + "/r.rte", 1 << 20).value_or(""));
+
+    CAlarmList alarms;
+    AlarmEntry wake;
+    std::strcpy(wake.timeText, "07:30");
+    std::strcpy(wake.soundFile, "/usr/share/sounds/alarm.wav");
+    alarms.Add(wake);
+    AlarmEntry near;
+    near.type = kAlarmProximity;
+    near.latitude = 0.9111;
+    near.longitude = 0.0021;
+    near.radius = 150.0;
+    alarms.Add(near);
+    AlarmEntry fast;
+    fast.type = kAlarmSpeed;
+    fast.value = 31.3;
+    std::strcpy(fast.soundFile, "/home/driver/slow down.wav");
+    alarms.Add(fast);
+    if (SaveAlarmFile(scratch + "/a.alm", alarms))
+        Put("alarm_file", "three", platform::ReadFileBytes(scratch + "/a.alm", 1 << 20).value_or(""));
+
+    const CarSetupFigures figures = {6500, 6500, 6500, 6500, 6000, 6000, 150, 125, 100, 75, 50, 30,
+                                     1,    1,    1,    1,    1,    0,    5800, 4200};
+    if (WriteCarSetupFile(scratch + "/c.set", figures))
+        Put("car_setup_file", "five-gears", platform::ReadFileBytes(scratch + "/c.set", 1 << 20).value_or(""));
+
+    CColourSet dayColours;
+    CColourSet nightColours;
+    nightColours.SetColour(CColourSet::Text, 0x0000C0);
+    if (SaveColours((scratch + "/c.clr").c_str(), dayColours, nightColours))
+        Put("colour_file", "red-night-text", platform::ReadFileBytes(scratch + "/c.clr", 1 << 20).value_or(""));
+
+    {
+        platform::FileRegistry registry(scratch + "/registry");
+        registry.BeginChanges();
+        registry.SetText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir",
+                         "/home/driver/.local/share/dravona");
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Version", "0.1");
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Date", "15/06/26");
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", "COM3");
+        registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud", 4800);
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "TX", "OFF");
+        registry.CommitChanges();
+    }
+    Put("registry_file", "installed", platform::ReadFileBytes(scratch + "/registry", 1 << 20).value_or(""));
+    for (const char* name : {"t.trk", "w.wpt", "r.rte", "a.alm", "c.set", "c.clr", "registry"})
+        std::remove((scratch + "/" + name).c_str());
+    ::rmdir(scratch.c_str());
+    return 0;
+}
