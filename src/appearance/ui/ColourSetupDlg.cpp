@@ -248,16 +248,15 @@ void CColourSetupDlg::Repaint()
         // The element being edited stands out; a grey edge keeps a button
         // whose text matches the background findable.
         m_elementButtons[e]->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; color: %2; border: %3 solid grey; font-weight: %4; }"
-                           "QPushButton:focus { border-color: white; }")
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: %3; }"
+                           "QPushButton:focus { border-style: dashed; }")
                 .arg(Css(ElementButtonBrush(e)), Css(ElementButtonText(e)),
-                     e == m_element ? QStringLiteral("3px") : QStringLiteral("1px"),
-                     e == m_element ? QStringLiteral("bold") : QStringLiteral("normal")));
+                     e == m_element ? QStringLiteral("2px solid white") : QStringLiteral("1px solid grey")));
     }
     m_dayNightButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 2px outset grey; font: bold; }"
+        QStringLiteral("QPushButton { background-color: %1; border: 2px outset grey; font-weight: bold; }"
                        "QPushButton:focus { border: 2px solid white; }")
             .arg(Css(DayNightBrush())));
     m_defaultsButton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(0,0,255); border: 2px outset "
-                                                   "grey; font: bold; } QPushButton:focus { border: 2px solid white; }"));
+                                                   "grey; font-weight: bold; } QPushButton:focus { border: 2px solid white; }"));
 }

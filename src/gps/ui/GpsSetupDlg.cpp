@@ -138,12 +138,16 @@ int CGpsSetupDlg::Run()
     return exec();
 }
 
+void CGpsSetupDlg::ShowStill(bool dataSeen)
+{
+    BuildMenus();
+    m_dataSinceTick = dataSeen;
+    Refresh();
+}
+
 void CGpsSetupDlg::Open()
 {
     BuildMenus();
-    CheckPort(m_context.settings.m_port);
-    CheckBaud(m_context.settings.m_baud);
-    m_hMenuBar->Item(kCmdSwitchesOff)->setChecked(!m_context.settings.m_txOn);
 
     m_receiver = std::make_unique<platform::QtWindowReceiver>(this, m_context.windows);
     // Without the worker's answer a requested search could never end, and
@@ -177,6 +181,9 @@ void CGpsSetupDlg::BuildMenus()
     m_hMenuBar->AddOk([this] { PressOk(); });
     m_hMenuBar->SetCommandHandler([this](int command) { OnCommand(command); });
     m_hMenuBar->show();
+    CheckPort(m_context.settings.m_port);
+    CheckBaud(m_context.settings.m_baud);
+    m_hMenuBar->Item(kCmdSwitchesOff)->setChecked(!m_context.settings.m_txOn);
 }
 
 void CGpsSetupDlg::ShowPortPaths()

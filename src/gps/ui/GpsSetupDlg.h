@@ -50,6 +50,9 @@ public:
 
     // Runs the opening steps and the modal loop; returns kOk or kFailed.
     int Run();
+    // Lays the window out as it looks at its first refresh, without telling
+    // the worker anything or starting the timer: for still pictures.
+    void ShowStill(bool dataSeen);
 
     // What the user can do, as the buttons, the bar and the menus do it.
     void PressAutoDetect();
