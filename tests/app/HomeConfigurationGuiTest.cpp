@@ -64,10 +64,19 @@ protected:
         return home.Run();
     }
 
-    // Runs `inside` once the window the home screen opens is up.
-    static void WhenOpened(const std::function<void(QWidget*)>& inside)
+    // Runs `inside` once a window the home screen opens is up.
+    static void WhenOpened(CHomeDlg& home, const std::function<void(QWidget*)>& inside)
     {
-        QTimer::singleShot(20, [inside] { inside(QApplication::activeModalWidget()); });
+        auto* poll = new QTimer(&home);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &home, inside] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (top == nullptr || top == &home)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            inside(top);
+        });
+        poll->start(10);
     }
 
     static QAction* Item(CHomeDlg& home, int command)
@@ -111,14 +120,19 @@ TEST_F(HomeConfiguration, AcceptedOfferSearchesInTheGpsSetupWindow)
     ui.QueueAnswer(platform::MessageResult::Ok);
     bool searching = false;
     RunWith(home, [&] {
-        WhenOpened([&](QWidget* top) {
+        WhenOpened(home, [&](QWidget* top) {
             auto* setup = dynamic_cast<CGpsSetupDlg*>(top);
             ASSERT_NE(setup, nullptr);
             searching = setup->m_autoDetecting;
             // The worker's answer, as it comes after a successful search.
             settings.m_port = 4;
             windows.Post(setup->Handle(), WM_GPS_FOUND, 1, 0);
-            QTimer::singleShot(20, setup, [setup] { setup->PressOk(); });
+            auto* poll = new QTimer(setup);
+            QObject::connect(poll, &QTimer::timeout, setup, [setup] {
+                if (!setup->m_autoDetecting)
+                    setup->PressOk();
+            });
+            poll->start(10);
         });
         windows.Post(home.Handle(), WM_GPS_FAIL, 0, 0);
         QCoreApplication::processEvents();
@@ -146,7 +160,7 @@ TEST_F(HomeConfiguration, ItemsOpenTheirWindows)
             QAction* action = Item(home, item.command);
             ASSERT_NE(action, nullptr);
             ASSERT_TRUE(action->isEnabled());
-            WhenOpened([&](QWidget* top) {
+            WhenOpened(home, [&](QWidget* top) {
                 ASSERT_NE(top, nullptr);
                 opened = top->windowTitle();
                 static_cast<QDialog*>(top)->done(QDialog::Accepted);
@@ -170,7 +184,7 @@ TEST_F(HomeConfiguration, LostRegistryKeyInTheGpsWindowEndsTheProgram)
     CHomeDlg home(context);
     home.m_pGpsThread = &worker;
     const int result = RunWith(home, [&] {
-        WhenOpened([&](QWidget* top) {
+        WhenOpened(home, [&](QWidget* top) {
             auto* setup = dynamic_cast<CGpsSetupDlg*>(top);
             ASSERT_NE(setup, nullptr);
             registry.RemoveKey(RegistryRoot::CurrentUser, kUserKey);

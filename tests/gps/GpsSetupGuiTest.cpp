@@ -250,7 +250,7 @@ TEST_F(GpsSetup, LampsFollowTheReceiverFixVoidAndSilence)
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0].text;
 }
 
-TEST_F(GpsSetup, RequestedSearchFindsTheReceiverAndRefusesOkMeanwhile)
+TEST_F(GpsSetup, RequestedSearchFindsTheReceiver)
 {
     testsupport::PtyLine line;
     ASSERT_TRUE(line.IsOpen());
@@ -263,15 +263,6 @@ TEST_F(GpsSetup, RequestedSearchFindsTheReceiverAndRefusesOkMeanwhile)
     dlg.m_pGpsThread = &worker;
     dlg.m_autoDetecting = true;  // as the home screen's offer asks
     const int result = RunWith(dlg, [&] {
-        // Nothing the worker answers is seen before the loop runs again.
-        dlg.PressOk();
-        EXPECT_TRUE(dlg.isVisible());
-        ASSERT_EQ(MessagesWith("Auto Detect in progress..."), 1);
-        EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Exclamation);
-        dlg.Refresh();
-        EXPECT_NE(dlg.StatusText().find("\n Auto Detect in progress."), std::string::npos);
-        EXPECT_EQ(dlg.PortText(), ".....");
-
         ASSERT_TRUE(PumpUntil([&] { return MessagesWith(Found(3, 4800)) == 1; }));
         EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Information);
         EXPECT_EQ(RegistryPort(), "COM3");
@@ -422,19 +413,27 @@ TEST_F(GpsSetup, RealDiagnosticRunEnds)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(GpsSetup, RequestedSearchGoesToTheWorkerWithTheRegistration)
+TEST_F(GpsSetup, RequestedSearchGoesWithTheRegistrationAndHoldsOk)
 {
     StartRecordingWorker();
     CGpsSetupDlg dlg(Context());
     dlg.m_pGpsThread = &worker;
     dlg.m_autoDetecting = true;
-    RunWith(dlg, [&] {
+    const int result = RunWith(dlg, [&] {
         EXPECT_TRUE(WasPosted(TM_REGISTER, dlg.Handle(), 1));
+        dlg.PressOk();
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(MessagesWith("Auto Detect in progress..."), 1);
+        EXPECT_EQ(ui.Messages().back().icon, MessageIcon::Exclamation);
+        dlg.Refresh();
+        EXPECT_EQ(dlg.StatusText(), "\n No GPS data being received.\n\n Auto Detect in progress.");
+        EXPECT_EQ(dlg.PortText(), ".....");
+
         ASSERT_TRUE(windows.Post(dlg.Handle(), WM_GPS_FAIL, 110, 0));
         ASSERT_TRUE(PumpUntil([&] { return MessagesWith(kFailText) == 1; }));
         dlg.PressOk();
     });
-    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(result, CGpsSetupDlg::kOk);
 }
 
 TEST_F(GpsSetup, RequestedSearchThatCannotBePostedDoesNotHoldTheWindow)
