@@ -50,6 +50,16 @@ void ClearPath(char (&path)[kPathChars])
 
 }  // namespace
 
+bool RememberPath(char (&member)[kPathChars], const char* path)
+{
+    const std::size_t length = std::strlen(path);
+    // Each path is one line of the configuration file.
+    if (length >= kPathChars || std::strpbrk(path, "\r\n") != nullptr)
+        return false;
+    std::memcpy(member, path, length + 1);
+    return true;
+}
+
 CSettings::CSettings(CColourSet& daySet, CColourSet& nightSet)
     : m_daySet(daySet), m_nightSet(nightSet)
 {

@@ -23,6 +23,10 @@ inline constexpr const char* kMachineKey = "SOFTWARE\\Apps\\Kelmora Dravona";
 inline constexpr const char* kUserKey = "Software\\Kelmora\\Dravona";
 inline constexpr const char* kConfigSuffix = "/Data/Dravona.conf";
 
+// Stores a chosen file as one of the remembered paths; false (member
+// unchanged) when the path does not fit or would not stay one line.
+bool RememberPath(char (&member)[kPathChars], const char* path);
+
 class CSettings {
 public:
     // Both colour sets are referenced for the colour accessors and LoadColours.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -34,6 +35,9 @@ public:
     virtual ~SerialPortOpener() = default;
     // Opens port 1..8 exclusively for reading and writing; null when it cannot.
     virtual std::unique_ptr<SerialPort> Open(int portNumber) = 0;
+    // What number 1..8 stands for on this machine, for the user to see; empty
+    // when the opener has no such name.
+    virtual std::string DevicePath(int) const { return {}; }
 };
 
 // Opens nothing: for a GPS interface fed bytes directly (tools, benchmarks).

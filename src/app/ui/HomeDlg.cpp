@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "gps/GpsMessages.h"
+#include "gps/GpsRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtSurface.h"
@@ -69,19 +70,13 @@ bool CHomeDlg::Open()
     m_versionText = "Version " + version;
     m_releaseText = "Release " + date;
 
-    char port[16];
-    std::snprintf(port, sizeof port, "COM%d", m_context.settings.m_port.load());
-    const bool written =
-        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", port) &&
-        registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud",
-                           static_cast<std::uint32_t>(m_context.settings.m_baud.load()));
-    if (!written) {
+    if (!WritePortValue(registry, m_context.settings.m_port) || !WriteBaudValue(registry, m_context.settings.m_baud)) {
         m_context.ui.ShowMessage(kFailureCaption, kMissingKeyText, platform::MessageIcon::Error);
         return false;
     }
 
-    // The Configuration menu on a blue bar along the bottom. Its windows are
-    // not part of this program yet, so their items show but cannot be chosen.
+    // The Configuration menu on a blue bar along the bottom. Items whose
+    // windows are not part of this program yet show but cannot be chosen.
     m_menuBar = new QWidget(this);
     m_menuBar->setGeometry(0, 294, 240, 26);
     m_menuBar->setStyleSheet(QStringLiteral("background-color: rgb(0,0,255);"));
@@ -100,8 +95,10 @@ bool CHomeDlg::Open()
     for (const auto& item : kItems) {
         QAction* action = configuration->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
-        action->setEnabled(false);
+        action->setEnabled(OpensWindow(item.command));
     }
+    connect(configuration, &QMenu::triggered, this,
+            [this](QAction* action) { OpenConfigurationWindow(action->data().toInt()); });
     configurationButton->setMenu(configuration);
     m_menuBar->show();
 
@@ -147,9 +144,9 @@ void CHomeDlg::OnGpsFail()
                   "Unable to find GPS data\nCOM%d, Baud %d.\n\nPlease ensure Bluetooth is bound and running.\n\n"
                   "Press OK to Auto-detect GPS.",
                   m_context.settings.m_port.load(), m_context.settings.m_baud.load());
-    // The auto-detect search runs from the GPS Setup window, which this
-    // program does not have yet; the answer is taken and nothing follows.
-    m_context.ui.ShowMessage(kAppCaption, text, platform::MessageIcon::Exclamation, platform::MessageButtons::OkCancel);
+    if (m_context.ui.ShowMessage(kAppCaption, text, platform::MessageIcon::Exclamation,
+                                 platform::MessageButtons::OkCancel) == platform::MessageResult::Ok)
+        OpenGpsSetup(true);
 }
 
 void CHomeDlg::ShowButtonColour()

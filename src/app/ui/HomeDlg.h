@@ -12,10 +12,12 @@
 #include "platform/WorkerThread.h"
 #include "platform/qt/QtWindowReceiver.h"
 
+class CGpsInterface;
 class CSettings;
 class QPushButton;
 namespace platform {
 class Registry;
+class SerialPortOpener;
 class Ui;
 }  // namespace platform
 
@@ -25,6 +27,9 @@ struct HomeContext {
     platform::Registry& registry;
     platform::Ui& ui;
     platform::WindowTable& windows;
+    // For the GPS Setup window; without them its item cannot be chosen.
+    CGpsInterface* gps = nullptr;
+    const platform::SerialPortOpener* ports = nullptr;
 };
 
 class CHomeDlg : public QDialog {
@@ -67,6 +72,10 @@ private:
     void OnGpsFail();
     void ShowButtonColour();
     bool PostRegister(platform::WindowHandle window);
+    // The Configuration items whose windows this screen opens (HomeConfiguration.cpp).
+    bool OpensWindow(int command) const;
+    void OpenConfigurationWindow(int command);
+    void OpenGpsSetup(bool autoDetect);
 
     HomeContext m_context;
     QImage m_picture;  // decoded once, not at every paint

@@ -151,7 +151,7 @@ bool CTripApp::InitInstance()
     palette.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
 
-    HomeContext home{globals.settings, registry, ui, windows};
+    HomeContext home{globals.settings, registry, ui, windows, &globals.gps, &ports};
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();

@@ -12,6 +12,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/Ui.h"
+#include "platform/qt/ModalWindows.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void CMainDisplayDlg::GoHome(int reason)
 void CMainDisplayDlg::RequestExit()
 {
     if (m_currentHome != nullptr) {
+        platform::CloseModalWindowsAbove(m_currentHome);
         m_currentHome->PressExit();
         return;
     }

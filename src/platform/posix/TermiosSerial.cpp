@@ -359,6 +359,13 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
     return std::make_unique<TermiosSerialPort>(fd);
 }
 
+std::string TermiosSerialOpener::DevicePath(int portNumber) const
+{
+    if (portNumber < 1 || portNumber > kSerialPortCount)
+        return {};
+    return m_paths[static_cast<std::size_t>(portNumber - 1)];
+}
+
 void TermiosSerialOpener::SetPath(int portNumber, const std::string& path)
 {
     if (portNumber >= 1 && portNumber <= kSerialPortCount)

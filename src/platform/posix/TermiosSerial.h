@@ -38,6 +38,7 @@ public:
     // Null when the number is outside 1..8, the path does not open, is not a
     // terminal or cannot be put into raw mode.
     std::unique_ptr<SerialPort> Open(int portNumber) override;
+    std::string DevicePath(int portNumber) const override;
 
     // errno of the last Open that failed (0 after one that succeeded).
     int LastError() const { return m_lastError; }
