@@ -59,9 +59,11 @@ void ReadPath(ScanCursor& in, char (&member)[kPathChars])
 
 void ReadLine3(ScanCursor& in, CSettings& s)
 {
-    (void)(ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) && in.Int(s.m_units) &&
-           ReadWidened(in, s.m_speedFactor) && ReadWidened(in, s.m_distFactor) &&
-           ReadWidened(in, s.m_ringMetres));
+    double speedFactor = s.m_speedFactor;
+    const bool read = ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) && in.Int(s.m_units) &&
+                      ReadWidened(in, speedFactor);
+    s.m_speedFactor = speedFactor;
+    (void)(read && ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres));
 }
 
 void ReadLine4(ScanCursor& in, CSettings& s)
@@ -131,7 +133,7 @@ std::string Write(const CSettings& s, const platform::DateTime& savedAt)
     AppendInt(out, s.m_performance ? 1 : 0);
     out += ' ';
     AppendInt(out, s.m_units);
-    for (double factor : {s.m_speedFactor, s.m_distFactor, s.m_ringMetres}) {
+    for (double factor : {s.m_speedFactor.load(), s.m_distFactor, s.m_ringMetres}) {
         out += ' ';
         AppendFixed(out, factor);
     }

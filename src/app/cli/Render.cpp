@@ -11,9 +11,16 @@
 #include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "app/ui/DisplayResources.h"
+#include "astro/Astronomy.h"
+#include "astro/BodyPosition.h"
+#include "astro/LocalTimeOffset.h"
+#include "astro/MoonSearch.h"
 #include "display/MainDisplay.h"
+#include "display/StatusBand.h"
 #include "motion/MotionHistory.h"
+#include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
+#include "platform/posix/SystemClock.h"
 
 namespace cli {
 
@@ -108,7 +115,20 @@ int RunRender(int argc, char** argv)
     CTrakStore trak;
     CLowerScreens lower;
     CDisplayResources resources;
-    CMainDisplay main({player.Settings(), player.Gps(), motion, trak, lower, nullptr}, resources.Surfaces());
+    // The sun and moon as the program keeps them, in the machine's time zone.
+    platform::SystemClock clock;
+    LocalTimeOffset offset;
+    offset.InitLocalTimeOffset(clock);
+    CAstronomy astronomy;
+    CMoonSearch moonSearch(astronomy);
+    CBodyPosition sun(clock);
+    CBodyPosition moon(clock);
+    const SkyModel sky{astronomy, moonSearch, sun, moon, offset};
+    CRouteProgress routeProgress;
+    MainDisplayModel model{player.Settings(), player.Gps(), motion, trak, lower, nullptr};
+    model.sky = &sky;
+    model.routeProgress = &routeProgress;
+    CMainDisplay main(model, resources.Surfaces());
     display = &main;
     main.m_upperScreen = a.upper;
     main.m_lowerScreen = a.lower;

@@ -18,6 +18,8 @@
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"
+#include "astro/MoonSearch.h"
+#include "display/StatusBand.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsMessages.h"
 #include "navigation/DriveKeeping.h"
@@ -155,6 +157,11 @@ bool CTripApp::InitInstance()
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();
+    CMoonSearch moonSearch(globals.astronomy);
+    const SkyModel sky{globals.astronomy, moonSearch, globals.sun, globals.moon, globals.timeOffset};
+    model.carSetup = &globals.carSetup;
+    model.sky = &sky;
+    model.routeProgress = &globals.routeProgress;
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
