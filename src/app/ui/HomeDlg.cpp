@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "gps/GpsMessages.h"
+#include "motion/ui/CarSetupDlg.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtSurface.h"
@@ -80,8 +81,8 @@ bool CHomeDlg::Open()
         return false;
     }
 
-    // The Configuration menu on a blue bar along the bottom. Its windows are
-    // not part of this program yet, so their items show but cannot be chosen.
+    // The Configuration menu on a blue bar along the bottom. Items whose
+    // windows are not part of this program yet show but cannot be chosen.
     m_menuBar = new QWidget(this);
     m_menuBar->setGeometry(0, 294, 240, 26);
     m_menuBar->setStyleSheet(QStringLiteral("background-color: rgb(0,0,255);"));
@@ -101,6 +102,14 @@ bool CHomeDlg::Open()
         QAction* action = configuration->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
         action->setEnabled(false);
+    }
+    for (QAction* action : configuration->actions()) {
+        if (action->data().toInt() == kCmdCarSetUp && m_context.carSetup != nullptr) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this] {
+                CCarSetupDlg(m_context.settings, *m_context.carSetup, m_context.ui, this).exec();
+            });
+        }
     }
     configurationButton->setMenu(configuration);
     m_menuBar->show();

@@ -13,6 +13,7 @@
 #include "platform/qt/QtWindowReceiver.h"
 
 class CSettings;
+class CCarSetup;
 class QPushButton;
 namespace platform {
 class Registry;
@@ -25,6 +26,7 @@ struct HomeContext {
     platform::Registry& registry;
     platform::Ui& ui;
     platform::WindowTable& windows;
+    CCarSetup* carSetup = nullptr;  // edited by "Car Set Up"
 };
 
 class CHomeDlg : public QDialog {

@@ -154,6 +154,7 @@ bool CTripApp::InitInstance()
     QApplication::setPalette(palette);
 
     HomeContext home{globals.settings, registry, ui, windows};
+    home.carSetup = &globals.carSetup;
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();
