@@ -40,6 +40,15 @@ int GearSpeed(int scaledSpeed, int rpm, int referenceRpm)
     return static_cast<int>(std::clamp<std::int64_t>(speed, -1000000, 1000000));
 }
 
+// The sine of 180 degrees in radians is not quite 0, which would put points
+// straight above the centre one pixel to its left; values within rounding of a
+// whole pixel are taken as that pixel before truncating.
+int DialPixel(double value)
+{
+    const double nearest = std::round(value);
+    return TruncateToInt(std::fabs(value - nearest) < 1e-9 ? nearest : value);
+}
+
 }  // namespace
 
 CSpeedGauge::CSpeedGauge(const CSettings& settings, const CCarSetup& car)
@@ -93,7 +102,7 @@ CSpeedGauge::CSpeedGauge(const CSettings& settings, const CCarSetup& car)
 Point CSpeedGauge::DialPoint(double v, double radius) const
 {
     const double phi = (60.0 + v * m_degPerUnit) * kDegToRad;
-    return {TruncateToInt(120.0 - radius * std::sin(phi)), TruncateToInt(120.0 + radius * std::cos(phi))};
+    return {DialPixel(120.0 - radius * std::sin(phi)), DialPixel(120.0 + radius * std::cos(phi))};
 }
 
 Colour CSpeedGauge::BandColour(int i) const
