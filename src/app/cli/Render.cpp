@@ -133,14 +133,15 @@ int RunRender(int argc, char** argv)
     main.m_upperScreen = a.upper;
     main.m_lowerScreen = a.lower;
     main.m_bandMode = a.band;
-    // Areas no event has drawn show the background, as on a fresh display.
-    const Colour background = player.Settings().GetBackgroundColour();
-    resources.m_upperSurface.FillRect({0, 0, 240, 180}, background);
-    resources.m_bandSurface.FillRect({0, 0, 240, 40}, background);
-    resources.m_lowerSurface.FillRect({0, 0, 240, 100}, background);
 
     for (int i = 0; i < a.epochs && i < epochs.EpochCount(); ++i)
         player.Feed(epochs.Epoch(i).data(), epochs.Epoch(i).size());
+    // The chosen screens as the next event would draw them, also where the log
+    // never brought the sentence that draws one (a receiver that sends no RMC
+    // or GSV the parser takes, or an empty log).
+    main.DrawUpper();
+    main.DrawLower();
+    main.DrawBand();
 
     if (!resources.Compose().save(QString::fromStdString(a.out), "PNG")) {
         std::fprintf(stderr, "dravona render: cannot write %s\n", a.out.c_str());
