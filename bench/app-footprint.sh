@@ -14,7 +14,7 @@
 #   --runs     runs per case; the median is printed (default 3)
 #   --keep     keep the scratch folder (logs, snapshots) for inspection
 #
-# Each run ends through --quit-after, a second after the window closes, the way
+# Each run ends through --quit-after, seconds after the window closes, the way
 # the user's Exit ends it (a SIGTERM would too), so the measured window never
 # includes a kill.
 set -euo pipefail
@@ -102,7 +102,9 @@ measure() {
     local dir=$scratch/$name-$n
     fresh_home "$dir"
     local quit
-    quit=$(awk -v a="$settle" -v b="$seconds" 'BEGIN { print a + b + 1 }')
+    # Five seconds to spare: on a loaded machine the steps around the window
+    # take time of their own, and the run must not end inside it.
+    quit=$(awk -v a="$settle" -v b="$seconds" 'BEGIN { print a + b + 5 }')
     run_env "$dir" "$bin" "$@" --quit-after "$quit" --snapshot "$dir/final.png" \
         >"$dir/stdout.log" 2>"$dir/stderr.log" &
     local pid=$!
