@@ -40,9 +40,16 @@ protected:
           sun(clock),
           moon(clock),
           sky{astronomy, search, sun, moon, offset},
-          banded({settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints, nullptr, &sky, &progress},
-                 {upper, band, lower})
+          banded(BandedModel(), {upper, band, lower})
     {
+    }
+
+    MainDisplayModel BandedModel()
+    {
+        MainDisplayModel model{settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints};
+        model.sky = &sky;
+        model.routeProgress = &progress;
+        return model;
     }
 
     // The bitmap of the button cell drawn at x on the band, the last one drawn.
