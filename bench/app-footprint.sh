@@ -4,14 +4,17 @@
 # build. Not part of the test suite: it takes minutes and its figures depend on
 # the machine.
 #
-# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--keep]
+# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--keep]
 #   DRAVONA    the program (default build/release/dravona)
+#   --screens  upper screen, lower screen and band mode of the replays
+#              (default 1,1,1: both Satellites screens; 3,1,2 shows the Speed
+#              screen and the band's speed)
 #   --seconds  length of each measured window (default 60)
 #   --settle   seconds left to start-up before the window opens (default 2)
 #   --runs     runs per case; the median is printed (default 3)
 #   --keep     keep the scratch folder (logs, snapshots) for inspection
 #
-# Each run ends through --quit-after, a second after the window closes, the way
+# Each run ends through --quit-after, seconds after the window closes, the way
 # the user's Exit ends it (a SIGTERM would too), so the measured window never
 # includes a kill.
 set -euo pipefail
@@ -21,14 +24,16 @@ bin=""
 seconds=60
 settle=2
 runs=3
+screens=1,1,1
 keep=0
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds=$2; shift 2 ;;
         --settle) settle=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
+        --screens) screens=$2; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "app-footprint: unknown option $1" >&2; exit 2 ;;
         *) bin=$1; shift ;;
     esac
@@ -97,7 +102,9 @@ measure() {
     local dir=$scratch/$name-$n
     fresh_home "$dir"
     local quit
-    quit=$(awk -v a="$settle" -v b="$seconds" 'BEGIN { print a + b + 1 }')
+    # Five seconds to spare: on a loaded machine the steps around the window
+    # take time of their own, and the run must not end inside it.
+    quit=$(awk -v a="$settle" -v b="$seconds" 'BEGIN { print a + b + 5 }')
     run_env "$dir" "$bin" "$@" --quit-after "$quit" --snapshot "$dir/final.png" \
         >"$dir/stdout.log" 2>"$dir/stderr.log" &
     local pid=$!
@@ -125,8 +132,8 @@ cases=(rest replay-1 replay-10)
 for c in "${cases[@]}"; do
     case $c in
         rest) args=() ;;
-        replay-1) args=(--replay "$log" --rate 1 --main-screens) ;;
-        replay-10) args=(--replay "$log" --rate 10 --main-screens) ;;
+        replay-1) args=(--replay "$log" --rate 1 --main-screens --screens "$screens") ;;
+        replay-10) args=(--replay "$log" --rate 10 --main-screens --screens "$screens") ;;
     esac
     : >"$scratch/$c.results"
     for ((n = 1; n <= runs; n++)); do
@@ -153,7 +160,8 @@ for ((n = 1; n <= runs; n++)); do
 done
 start=$(median <"$scratch/start.results")
 
-printf '\n%s, %s s windows after %s s of start-up, median of %d runs\n' "$(basename "$bin")" "$seconds" "$settle" "$runs"
+printf '\n%s, %s s windows after %s s of start-up, median of %d runs, replays on screens %s\n' \
+    "$(basename "$bin")" "$seconds" "$settle" "$runs" "$screens"
 printf '%-28s %14s %14s  %s\n' case "cpu s / min" "peak MB" notes
 for c in "${cases[@]}"; do
     case $c in

@@ -105,9 +105,11 @@ void ReadPath(ScanCursor& in, char (&member)[kPathChars])
 
 void ReadLine3(ScanCursor& in, CSettings& s, RangeCheck& check)
 {
-    (void)(ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) &&
-           check.Int(in, s.m_units, 0, 3, 1, "unit system") && ReadWidened(in, s.m_speedFactor) &&
-           ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres));
+    double speedFactor = s.m_speedFactor;
+    const bool read = ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) &&
+                      check.Int(in, s.m_units, 0, 3, 1, "unit system") && ReadWidened(in, speedFactor);
+    s.m_speedFactor = speedFactor;
+    (void)(read && ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres));
 }
 
 void ReadLine4(ScanCursor& in, CSettings& s, RangeCheck& check)
@@ -192,7 +194,7 @@ std::string Write(const CSettings& s, const platform::DateTime& savedAt)
     AppendInt(out, s.m_performance ? 1 : 0);
     out += ' ';
     AppendInt(out, s.m_units);
-    for (double factor : {s.m_speedFactor, s.m_distFactor, s.m_ringMetres}) {
+    for (double factor : {s.m_speedFactor.load(), s.m_distFactor, s.m_ringMetres}) {
         out += ' ';
         AppendFixed(out, factor);
     }

@@ -76,7 +76,8 @@ public:
     bool m_economy;
     bool m_performance;
     int m_units;
-    double m_speedFactor;
+    // Changed by the Car Setup window while the alarm monitor reads it.
+    std::atomic<double> m_speedFactor;
     double m_distFactor;
     double m_ringMetres;
     int m_upperScreens[5];

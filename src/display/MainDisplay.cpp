@@ -4,11 +4,17 @@
 
 #include "alarms/AlarmList.h"
 #include "app/Settings.h"
+#include "display/AccelerationScreen.h"
 #include "display/PressedFeedback.h"
 #include "display/SatelliteScreens.h"
+#include "display/ScreenMath.h"
+#include "display/SpeedScreen.h"
+#include "display/StatusBand.h"
+#include "motion/CarSetup.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "motion/MotionHistory.h"
+#include "navigation/RouteProgress.h"
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -126,12 +132,47 @@ void CMainDisplay::DrawUpper()
         DrawUpperSatellites(surface, colours, in);
         return;
     }
+    if (m_upperScreen == 3)
+        return DrawSpeedUpper();
+    if (m_upperScreen == 4)
+        return DrawAccelerationUpper();
     // Map, Speed, Acceleration and Clock show their background and the home
     // button until they are drawn.
     surface.FillRect({0, 0, 240, 180}, colours.background);
     DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
     surface.SetBrush(colours.background);
     DrawUpperPadHighlight(surface, m_padZone, colours.background);
+}
+
+void CMainDisplay::DrawSpeedUpper()
+{
+    static const CCarSetup kNoGears;
+    const CMotionHistory& motion = m_model.motion;
+    SpeedScreenInput in;
+    in.speed = RoundToInt(motion.CurrentSpeed());
+    in.maxSpeed = motion.MaxSpeed();
+    in.recentPeak = motion.RecentPeakSpeed();
+    in.longitudinal = motion.LongitudinalAccel();
+    in.markedSpeed = m_markedSpeed;
+    in.homePressed = m_homePressed;
+    in.padZone = m_padZone;
+    const CSpeedGauge gauge(m_model.settings, m_model.carSetup != nullptr ? *m_model.carSetup : kNoGears);
+    gauge.Draw(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
+}
+
+void CMainDisplay::DrawAccelerationUpper()
+{
+    const CMotionHistory& motion = m_model.motion;
+    AccelerationInput in;
+    in.longitudinal = motion.LongitudinalAccel();
+    in.lateral = motion.LateralAccel();
+    in.maxLongitudinal = motion.MaxLongitudinal();
+    in.minLongitudinal = motion.MinLongitudinal();
+    in.maxLateral = motion.MaxLateral();
+    in.minLateral = motion.MinLateral();
+    in.homePressed = m_homePressed;
+    in.padZone = m_padZone;
+    DrawAccelerationScreen(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
 }
 
 unsigned CMainDisplay::DrawHomeButton()
@@ -198,5 +239,14 @@ void CMainDisplay::DrawLower()
 
 void CMainDisplay::DrawBand()
 {
-    m_surfaces.band.FillRect({0, 0, 240, 40}, m_model.settings.GetBackgroundColour());
+    StatusBandInput in;
+    in.mode = m_bandMode;
+    in.lightsPressed = m_lightsButtonPressed;
+    in.lockPressed = m_lockButtonPressed;
+    in.speed = m_model.motion.CurrentSpeed();
+    if (m_model.routeProgress != nullptr) {
+        in.distToNext = m_model.routeProgress->GetDistToNext();
+        in.distFromPrev = m_model.routeProgress->GetDistFromPrev();
+    }
+    DrawStatusBand(m_surfaces.band, m_model.settings, m_model.gps, m_model.sky, in);
 }

@@ -15,6 +15,9 @@ class CTrakStore;
 class CAlarmList;
 class CWaypointList;
 class CDriveJournal;
+class CCarSetup;
+class CRouteProgress;
+struct SkyModel;
 namespace platform {
 class PowerStatus;
 }
@@ -30,6 +33,9 @@ struct MainDisplayModel {
     const CAlarmList* alarms = nullptr;  // speed values marked on the Speed screen
     CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
     CDriveJournal* journal = nullptr;  // keeps the drive on disk; none when switched off
+    const CCarSetup* carSetup = nullptr;  // gear marks on the Speed screen
+    const SkyModel* sky = nullptr;  // sun and moon kept by the band; none: always day
+    const CRouteProgress* routeProgress = nullptr;  // the band's route distances
 };
 
 struct DisplaySurfaces {
@@ -99,6 +105,9 @@ public:
     int m_lowerCycleTicks = 0;
 
 private:
+    void DrawSpeedUpper();
+    void DrawAccelerationUpper();
+
     MainDisplayModel m_model;
     DisplaySurfaces m_surfaces;
 };

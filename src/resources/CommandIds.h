@@ -23,3 +23,22 @@ inline constexpr int kCmdColoursSave = 32806;
 inline constexpr int kCmdColourDay = 32803;
 inline constexpr int kCmdColourNight = 32804;
 inline constexpr int kCmdColourAuto = 32805;
+
+// Car Setup (dialog 137, menu 150).
+inline constexpr int kDlgCarSetup = 137;
+inline constexpr int kMenuCarSetup = 150;
+inline constexpr int kCmdCarSetupLoad = 32798;
+inline constexpr int kCmdCarSetupSave = 57603;
+inline constexpr int kCmdUnitsKph = 32813;
+inline constexpr int kCmdUnitsMph = 32814;
+inline constexpr int kCmdUnitsMps = 32815;
+inline constexpr int kCmdUnitsKnots = 32816;
+inline constexpr int kCmdEconomy = 32817;
+inline constexpr int kCmdPerformance = 32818;
+// Its controls: per gear 1st..6th the check box, the RPM edit and the speed edit.
+inline constexpr int kIdcGearCheck[6] = {1058, 1063, 1059, 1060, 1061, 1062};
+inline constexpr int kIdcGearRpm[6] = {1070, 1071, 1072, 1011, 1012, 1013};
+inline constexpr int kIdcGearSpeed[6] = {1018, 1019, 1020, 1021, 1022, 1023};
+inline constexpr int kIdcSpeedUnit = 1052;
+inline constexpr int kIdcTorqueRpm = 1073;
+inline constexpr int kIdcPowerRpm = 1074;

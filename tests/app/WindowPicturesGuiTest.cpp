@@ -43,8 +43,9 @@ TEST(WindowPictures, EachConfigurationWindowHasAStillPicture)
         EXPECT_EQ(picture.size(), QSize(240, 320)) << name;
         // Every window carries its blue bar along the bottom.
         EXPECT_EQ(picture.pixelColor(120, 318), QColor(0, 0, 255)) << name;
-        if (std::string(name) == "colour-setup")
+        if (std::string(name) == "colour-setup") {
             EXPECT_EQ(picture.pixelColor(60, 222), QColor(0, 0, 96)) << "drawn on the set's Background";
+        }
     }
     auto* setup = dynamic_cast<CGpsSetupDlg*>(MakeWindowPicture("gps-setup", objects).release());
     ASSERT_NE(setup, nullptr);

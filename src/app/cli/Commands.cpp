@@ -63,7 +63,8 @@ int PrintHelp(int, char**)
                 "     [--rate R]          epochs per second (default 1)\n"
                 "     [--port N]          the port it stands in for (default: the configured one)\n"
                 "  --quit-after SECONDS   leave as Exit does after this time\n"
-                "  --snapshot FILE.png    write the last picture of the three areas on leaving\n\n"
+                "  --snapshot FILE.png    write the last picture of the three areas on leaving\n"
+                "  --screens U,L,B        show upper screen U, lower screen L and band mode B first\n\n"
                 "Commands:\n");
     for (const Command* c = kCommands; c->name != nullptr; ++c)
         std::printf("  %-12s %s\n", c->name, c->summary);

@@ -11,9 +11,16 @@
 #include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "app/ui/DisplayResources.h"
+#include "astro/Astronomy.h"
+#include "astro/BodyPosition.h"
+#include "astro/LocalTimeOffset.h"
+#include "astro/MoonSearch.h"
 #include "display/MainDisplay.h"
+#include "display/StatusBand.h"
 #include "motion/MotionHistory.h"
+#include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
+#include "platform/posix/SystemClock.h"
 
 namespace cli {
 
@@ -108,19 +115,33 @@ int RunRender(int argc, char** argv)
     CTrakStore trak;
     CLowerScreens lower;
     CDisplayResources resources;
-    CMainDisplay main({player.Settings(), player.Gps(), motion, trak, lower, nullptr}, resources.Surfaces());
+    // The sun and moon as the program keeps them, in the machine's time zone.
+    platform::SystemClock clock;
+    LocalTimeOffset offset;
+    offset.InitLocalTimeOffset(clock);
+    CAstronomy astronomy;
+    CMoonSearch moonSearch(astronomy);
+    CBodyPosition sun(clock);
+    CBodyPosition moon(clock);
+    const SkyModel sky{astronomy, moonSearch, sun, moon, offset};
+    CRouteProgress routeProgress;
+    MainDisplayModel model{player.Settings(), player.Gps(), motion, trak, lower, nullptr};
+    model.sky = &sky;
+    model.routeProgress = &routeProgress;
+    CMainDisplay main(model, resources.Surfaces());
     display = &main;
     main.m_upperScreen = a.upper;
     main.m_lowerScreen = a.lower;
     main.m_bandMode = a.band;
-    // Areas no event has drawn show the background, as on a fresh display.
-    const Colour background = player.Settings().GetBackgroundColour();
-    resources.m_upperSurface.FillRect({0, 0, 240, 180}, background);
-    resources.m_bandSurface.FillRect({0, 0, 240, 40}, background);
-    resources.m_lowerSurface.FillRect({0, 0, 240, 100}, background);
 
     for (int i = 0; i < a.epochs && i < epochs.EpochCount(); ++i)
         player.Feed(epochs.Epoch(i).data(), epochs.Epoch(i).size());
+    // The chosen screens as the next event would draw them, also where the log
+    // never brought the sentence that draws one (a receiver that sends no RMC
+    // or GSV the parser takes, or an empty log).
+    main.DrawUpper();
+    main.DrawLower();
+    main.DrawBand();
 
     if (!resources.Compose().save(QString::fromStdString(a.out), "PNG")) {
         std::fprintf(stderr, "dravona render: cannot write %s\n", a.out.c_str());

@@ -5,6 +5,7 @@
 #include "appearance/ui/ColourSetupDlg.h"
 #include "appearance/ui/DisplaysDlg.h"
 #include "gps/ui/GpsSetupDlg.h"
+#include "motion/ui/CarSetupDlg.h"
 #include "resources/CommandIds.h"
 
 bool CHomeDlg::OpensWindow(int command) const
@@ -13,6 +14,7 @@ bool CHomeDlg::OpensWindow(int command) const
     case kCmdColours:
     case kCmdDisplay: return true;
     case kCmdGps: return m_context.gps != nullptr;
+    case kCmdCarSetUp: return m_context.carSetup != nullptr;
     default: return false;
     }
 }
@@ -31,6 +33,10 @@ void CHomeDlg::OpenConfigurationWindow(int command)
         break;
     }
     case kCmdGps: OpenGpsSetup(false); break;
+    case kCmdCarSetUp:
+        if (m_context.carSetup != nullptr)
+            CCarSetupDlg(m_context.settings, *m_context.carSetup, m_context.ui, this).exec();
+        break;
     default: break;
     }
 }

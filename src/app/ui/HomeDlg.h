@@ -14,6 +14,7 @@
 
 class CGpsInterface;
 class CSettings;
+class CCarSetup;
 class QPushButton;
 namespace platform {
 class Registry;
@@ -30,6 +31,7 @@ struct HomeContext {
     // For the GPS Setup window; without them its item cannot be chosen.
     CGpsInterface* gps = nullptr;
     const platform::SerialPortOpener* ports = nullptr;
+    CCarSetup* carSetup = nullptr;  // edited by "Car Set Up"
 };
 
 class CHomeDlg : public QDialog {

@@ -4,7 +4,9 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"
+#include "astro/MoonSearch.h"
+#include "display/StatusBand.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsMessages.h"
 #include "navigation/DriveKeeping.h"
@@ -42,10 +46,25 @@ bool ReadNumber(const char* text, double low, double high, double& out)
     return true;
 }
 
+// "U,L,B": upper and lower screen 1..5, band mode 1..3.
+bool ReadScreens(const char* text, int (&screens)[3])
+{
+    int u = 0;
+    int l = 0;
+    int b = 0;
+    char end = 0;
+    if (std::sscanf(text, "%d,%d,%d%c", &u, &l, &b, &end) != 3 || u < 1 || u > 5 || l < 1 || l > 5 || b < 1 || b > 3)
+        return false;
+    screens[0] = u;
+    screens[1] = l;
+    screens[2] = b;
+    return true;
+}
+
 const char* const kUsage =
     "usage: dravona [--scale N] [--fullscreen] [--main-screens]\n"
     "               [--replay LOG [--rate EPOCHS_PER_S] [--port N]]\n"
-    "               [--quit-after SECONDS] [--snapshot FILE.png]\n"
+    "               [--quit-after SECONDS] [--snapshot FILE.png] [--screens U,L,B]\n"
     "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
 
 // The data files last used, each through its own loader, in this order.
@@ -74,6 +93,7 @@ bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& mess
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
         double value = 0;
+        int screens[3] = {};
         if (std::strcmp(arg, "--fullscreen") == 0) {
             out.fullScreen = true;
         } else if (std::strcmp(arg, "--main-screens") == 0) {
@@ -88,6 +108,8 @@ bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& mess
             out.replayLog = argv[++i];
         } else if (std::strcmp(arg, "--rate") == 0 && hasValue && ReadNumber(argv[++i], 0.01, 1000, value)) {
             out.replayRate = value;
+        } else if (std::strcmp(arg, "--screens") == 0 && hasValue && ReadScreens(argv[++i], screens)) {
+            std::copy(std::begin(screens), std::end(screens), out.screens);
         } else if (std::strcmp(arg, "--port") == 0 && hasValue && ReadNumber(argv[++i], 1, 8, value)) {
             out.replayPort = static_cast<int>(value);
         } else {
@@ -152,9 +174,15 @@ bool CTripApp::InitInstance()
     QApplication::setPalette(palette);
 
     HomeContext home{globals.settings, registry, ui, windows, &globals.gps, &ports};
+    home.carSetup = &globals.carSetup;
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();
+    CMoonSearch moonSearch(globals.astronomy);
+    const SkyModel sky{globals.astronomy, moonSearch, globals.sun, globals.moon, globals.timeOffset};
+    model.carSetup = &globals.carSetup;
+    model.sky = &sky;
+    model.routeProgress = &globals.routeProgress;
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
@@ -177,6 +205,9 @@ bool CTripApp::InitInstance()
             CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
             qtUi.SetParent(&dlg);
             dlg.SetEnterOnFound(m_options.mainScreens);
+            dlg.Display().m_upperScreen = m_options.screens[0];
+            dlg.Display().m_lowerScreen = m_options.screens[1];
+            dlg.Display().m_bandMode = m_options.screens[2];
             dlg.SetFullScreen(m_options.fullScreen);
             if (m_options.fullScreen)
                 dlg.setWindowState(Qt::WindowFullScreen);

@@ -13,6 +13,7 @@ struct TripOptions {
     int replayPort = 0;  // 0: the configured port, or 1
     double quitAfter = 0.0;  // seconds; 0: run until the user leaves
     std::string snapshot;  // PNG of the three areas written when the program ends
+    int screens[3] = {1, 1, 1};  // the upper screen, lower screen and band mode shown first
 };
 
 // False with a message for bad options; --help fills help instead.

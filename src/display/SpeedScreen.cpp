@@ -1,0 +1,275 @@
+#include "display/SpeedScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/Settings.h"
+#include "display/PressedFeedback.h"
+#include "display/ScreenMath.h"
+
+using platform::PenStyle;
+using platform::Point;
+
+namespace {
+
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+// A dial top from a damaged configuration file must neither divide by zero nor
+// ask for millions of ticks.
+constexpr double kLowestDialTop = 1.0;
+constexpr double kHighestDialTop = 10000.0;
+
+constexpr unsigned kCentredOnPoint =
+    platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine | platform::kTextNoClip;
+
+int MajorTickStep(double top)
+{
+    return top > 800 ? 40 : top > 450 ? 20 : 10;
+}
+
+int LabelStep(double top)
+{
+    return top > 600 ? 50 : top > 450 ? 40 : top > 300 ? 30 : top > 170 ? 20 : 10;
+}
+
+// (int)(F × V) × rpm ÷ R in whole numbers, kept within an int.
+int GearSpeed(int scaledSpeed, int rpm, int referenceRpm)
+{
+    const std::int64_t speed = static_cast<std::int64_t>(scaledSpeed) * rpm / referenceRpm;
+    return static_cast<int>(std::clamp<std::int64_t>(speed, -1000000, 1000000));
+}
+
+// The sine of 180 degrees in radians is not quite 0, which would put points
+// straight above the centre one pixel to its left; values within rounding of a
+// whole pixel are taken as that pixel before truncating.
+int DialPixel(double value)
+{
+    const double nearest = std::round(value);
+    return TruncateToInt(std::fabs(value - nearest) < 1e-9 ? nearest : value);
+}
+
+}  // namespace
+
+CSpeedGauge::CSpeedGauge(const CSettings& settings, const CCarSetup& car)
+{
+    const double f = settings.m_speedFactor;
+    m_factor = std::isfinite(f) ? f : 1.0;
+    const double top = settings.m_dialTop * m_factor;
+    m_dialTop = std::isnan(top) ? kHighestDialTop : std::clamp(top, kLowestDialTop, kHighestDialTop);
+    m_degPerUnit = 240.0 / m_dialTop;
+
+    m_greenEnd = TruncateToInt(settings.m_greenEnd * m_factor);
+    m_yellowStart = TruncateToInt(settings.m_yellowStart * m_factor);
+    m_yellowEnd = TruncateToInt(settings.m_yellowEnd * m_factor);
+    m_redStart = TruncateToInt(settings.m_redStart * m_factor);
+
+    const double d1 = (settings.m_yellowStart - settings.m_greenEnd) * m_factor;
+    if (d1 > 1.0) {
+        m_riseStep = 255 / TruncateToInt(d1);
+        m_riseOffset = m_yellowStart * m_riseStep - 255;
+    } else {
+        m_riseStep = 0;
+        m_riseOffset = -127;
+    }
+    const double d2 = (settings.m_redStart - settings.m_yellowEnd) * m_factor;
+    if (d2 > 1.0) {
+        m_fallStep = -(255 / TruncateToInt(d2));
+        m_fallOffset = m_redStart * m_fallStep;
+    } else {
+        m_fallStep = 0;
+        m_fallOffset = -127;
+    }
+
+    for (int g = 0; g < kGears; ++g) {
+        const int referenceRpm = car.m_gearRpm[g];
+        if (car.m_gearInUse[g] == 0 || referenceRpm == 0) {
+            m_economySpeed[g] = -1;
+            continue;
+        }
+        const double speed = car.m_gearSpeed[kGears - 1 - g];  // the speeds run from the 6th gear down
+        m_economySpeed[g] = GearSpeed(TruncateToInt(3000.0 * m_factor * speed), 1, referenceRpm);
+        const int scaled = TruncateToInt(m_factor * speed);
+        m_torqueSpeed[g] = GearSpeed(scaled, car.m_torqueRpm, referenceRpm);
+        m_powerSpeed[g] = GearSpeed(scaled, car.m_powerRpm, referenceRpm);
+    }
+
+    m_economy = settings.m_economy;
+    m_performance = settings.m_performance;
+    settings.GetSpeedUnitName(m_unitName);
+}
+
+Point CSpeedGauge::DialPoint(double v, double radius) const
+{
+    const double phi = (60.0 + v * m_degPerUnit) * kDegToRad;
+    return {DialPixel(120.0 - radius * std::sin(phi)), DialPixel(120.0 + radius * std::cos(phi))};
+}
+
+Colour CSpeedGauge::BandColour(int i) const
+{
+    if (i >= m_redStart)
+        return Rgb(255, 0, 0);
+    if (i > m_yellowEnd)
+        return Rgb(255, (i * m_fallStep - m_fallOffset) & 0xFF, 0);
+    if (i >= m_yellowStart)
+        return Rgb(255, 255, 0);
+    if (i > m_greenEnd)
+        return Rgb((i * m_riseStep - m_riseOffset) & 0xFF, 255, 0);
+    return Rgb(0, 255, 0);
+}
+
+void CSpeedGauge::Draw(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in) const
+{
+    surface.FillRect({0, 0, 240, 180}, colours.background);
+    DrawButtonCell(surface, 200, 0, kBitmapHome, in.homePressed, colours.background);
+    surface.SetBackgroundOpaque(false);
+
+    DrawScale(surface, colours);
+    DrawGearMarks(surface, colours);
+    DrawBand(surface, in.speed);
+    DrawNeedle(surface, in.recentPeak, 5.0, colours.text);
+    DrawNeedle(surface, in.maxSpeed, 3.0, colours.lines);
+    if (in.markedSpeed < 0.0)
+        DrawReadout(surface, colours, in);
+    else
+        DrawMarkedSpeed(surface, in.speed, in.markedSpeed);
+    DrawAccelerationBar(surface, colours, in.longitudinal);
+
+    surface.SetBrush(colours.background);
+    DrawUpperPadHighlight(surface, in.padZone, colours.background);
+}
+
+void CSpeedGauge::DrawScale(platform::Surface& surface, const ScreenColours& colours) const
+{
+    surface.SetPen({PenStyle::Solid, 1, colours.ticks});
+    surface.SelectFont(platform::FontId::Small);
+    surface.SetTextColour(colours.ticks);
+
+    const int major = MajorTickStep(m_dialTop);
+    for (int v = 0; v <= m_dialTop; v += major)
+        surface.Line(DialPoint(v, 70), DialPoint(v, 121));
+
+    const int labelStep = LabelStep(m_dialTop);
+    for (int v = 0; v <= m_dialTop; v += labelStep) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%d", v);
+        const Point at = DialPoint(v, 60);
+        surface.DrawText(label, {at.x, at.y, at.x, at.y}, kCentredOnPoint);
+    }
+
+    if (m_dialTop < 300) {
+        for (int v = 5; v <= m_dialTop; v += 10)
+            surface.Line(DialPoint(v, 80), DialPoint(v, 121));
+    }
+}
+
+void CSpeedGauge::DrawGearMarks(platform::Surface& surface, const ScreenColours& colours) const
+{
+    if (m_economy) {
+        surface.SetPen({PenStyle::Solid, 2, colours.hands1});
+        for (int speed : m_economySpeed) {
+            if (speed > 0)
+                surface.Line(DialPoint(speed, 70), DialPoint(speed, 120));
+        }
+    }
+    if (m_performance) {
+        surface.SetPen({PenStyle::Solid, 2, colours.hands2});
+        for (int g = 0; g < kGears; ++g) {
+            if (m_economySpeed[g] > 0)
+                surface.Line(DialPoint(m_torqueSpeed[g], 80), DialPoint(m_powerSpeed[g], 120));
+        }
+    }
+}
+
+void CSpeedGauge::DrawBand(platform::Surface& surface, int speed) const
+{
+    const int last = std::min(speed, static_cast<int>(m_dialTop));
+    for (int i = 1; i <= last; ++i) {
+        const Colour colour = BandColour(i);
+        surface.SetPen({PenStyle::Solid, 1, colour});
+        surface.SetBrush(colour);
+        const Point corners[4] = {DialPoint(i - 1, 80), DialPoint(i - 1, 120), DialPoint(i, 120), DialPoint(i, 80)};
+        surface.Polygon(corners, 4);
+    }
+}
+
+void CSpeedGauge::DrawNeedle(platform::Surface& surface, double v, double width, Colour colour) const
+{
+    // Half the needle's width in dial units, so the base spans width degrees.
+    const double half = width / 2.0 / m_degPerUnit;
+    surface.SetPen({PenStyle::Solid, 1, colour});
+    surface.SetBrush(colour);
+    const Point corners[3] = {DialPoint(v - half, 50), DialPoint(v, 120), DialPoint(v + half, 50)};
+    surface.Polygon(corners, 3);
+}
+
+void CSpeedGauge::DrawReadout(platform::Surface& surface, const ScreenColours& colours,
+                              const SpeedScreenInput& in) const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", in.speed);
+    surface.SelectFont(platform::FontId::Huge);
+    surface.SetTextColour(colours.text);
+    // Unclipped: at 96 dpi the 32- and 16-point digits are taller than their boxes.
+    surface.DrawText(text, {72, 70, 150, 106}, platform::kTextRight | platform::kTextSingleLine | platform::kTextNoClip);
+
+    surface.SelectFont(platform::FontId::Small);
+    surface.DrawText(m_unitName, {120, 135, 120, 135},
+                     platform::kTextCenter | platform::kTextSingleLine | platform::kTextNoClip);
+
+    std::snprintf(text, sizeof text, "%.1f", std::clamp(in.maxSpeed, -1.0e6, 1.0e6));
+    surface.SelectFont(platform::FontId::Medium);
+    surface.SetTextColour(colours.lines);
+    surface.DrawText(text, {72, 110, 150, 122}, platform::kTextRight | platform::kTextSingleLine | platform::kTextNoClip);
+}
+
+void CSpeedGauge::DrawMarkedSpeed(platform::Surface& surface, int speed, double markedSpeed) const
+{
+    const int marked = TruncateToInt(markedSpeed * m_factor + 0.5);
+    const int excess = speed - marked;
+    surface.SetPen({PenStyle::Solid, 9, Rgb(255, 0, 0)});
+    Colour textColour = Rgb(0, 0, 0);
+    if (excess <= 0) {
+        surface.SetBrush(Rgb(255, 255, 255));
+        surface.Ellipse({86, 86, 154, 154});
+    } else if (excess <= 9) {
+        const int fade = 255 - 25 * excess;
+        surface.SetBrush(Rgb(255, fade, fade));
+        surface.Ellipse({86, 86, 154, 154});
+    } else {
+        static const Point kOctagon[8] = {{86, 134},  {86, 106},  {106, 86},  {134, 86},
+                                          {154, 106}, {154, 134}, {134, 154}, {106, 154}};
+        surface.SetBrush(Rgb(255, 0, 0));
+        surface.Polygon(kOctagon, 8);
+        textColour = Rgb(255, 255, 255);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", marked);
+    surface.SelectFont(platform::FontId::Large);
+    surface.SetTextColour(textColour);
+    surface.DrawText(text, {120, 120, 120, 120}, kCentredOnPoint);
+}
+
+void CSpeedGauge::DrawAccelerationBar(platform::Surface& surface, const ScreenColours& colours, double a) const
+{
+    constexpr platform::Rect kBar{83, 158, 157, 180};
+    surface.SetPen({PenStyle::Solid, 1, colours.ticks});
+    surface.SetBrush(Rgb(0, 0, 0));
+    surface.Rectangle(kBar);
+
+    const char* word = nullptr;
+    Colour colour = 0;
+    if (a > -10.0 && a < -0.5) {
+        word = "BRAKE";
+        colour = Rgb(255, 0, 0);
+    } else if (a > 0.5 && a < 10.0) {
+        word = "THROTTLE";
+        colour = Rgb(0, 255, 0);
+    }
+    if (word == nullptr)
+        return;
+    surface.FillRect({85, 160, 85 + TruncateToInt(7.0 * std::fabs(a)), 178}, colour);
+    surface.SelectFont(platform::FontId::Small);
+    surface.SetTextColour(Rgb(255, 255, 255));
+    surface.DrawText(word, kBar, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);
+}

@@ -1,0 +1,66 @@
+// The upper Speed screen: a 240-degree dial whose scale follows the dial top,
+// a band coloured through the green, yellow and red zones up to the current
+// speed, the gear marks of the car setup, the top-speed and recent-peak
+// needles, the centre readout or marked speed sign, and the brake/throttle bar.
+#pragma once
+
+#include "display/ScreenColours.h"
+#include "motion/CarSetup.h"
+#include "platform/Surface.h"
+
+class CSettings;
+
+struct SpeedScreenInput {
+    int speed = 0;  // the current speed in display units, rounded
+    double maxSpeed = 0.0;  // display units
+    double recentPeak = 0.0;  // display units
+    double longitudinal = 0.0;  // m/s², positive while speeding up
+    double markedSpeed = -1.0;  // m/s; negative when no speed is marked
+    bool homePressed = false;
+    int padZone = 0;
+};
+
+// Made for one redraw: everything that follows from the settings and the car
+// setup is worked out once at construction.
+class CSpeedGauge {
+public:
+    CSpeedGauge(const CSettings& settings, const CCarSetup& car);
+    virtual ~CSpeedGauge() = default;
+
+    void Draw(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in) const;
+
+    // Where the dial puts speed v at radius r (upper-screen pixels).
+    platform::Point DialPoint(double v, double radius) const;
+    // The band's colour of the segment ending at whole speed i.
+    Colour BandColour(int i) const;
+    // The dial top in display units.
+    double DialTop() const { return m_dialTop; }
+
+    double m_degPerUnit = 0.0;
+    int m_riseStep = 0;
+    int m_riseOffset = 0;
+    int m_fallStep = 0;
+    int m_fallOffset = 0;
+    int m_economySpeed[kGears] = {};
+    int m_torqueSpeed[kGears] = {};
+    int m_powerSpeed[kGears] = {};
+
+private:
+    void DrawScale(platform::Surface& surface, const ScreenColours& colours) const;
+    void DrawGearMarks(platform::Surface& surface, const ScreenColours& colours) const;
+    void DrawBand(platform::Surface& surface, int speed) const;
+    void DrawNeedle(platform::Surface& surface, double v, double width, Colour colour) const;
+    void DrawReadout(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in) const;
+    void DrawMarkedSpeed(platform::Surface& surface, int speed, double markedSpeed) const;
+    void DrawAccelerationBar(platform::Surface& surface, const ScreenColours& colours, double a) const;
+
+    double m_factor = 1.0;
+    double m_dialTop = 1.0;
+    int m_greenEnd = 0;
+    int m_yellowStart = 0;
+    int m_yellowEnd = 0;
+    int m_redStart = 0;
+    bool m_economy = false;
+    bool m_performance = false;
+    char m_unitName[8] = {};
+};
