@@ -4,6 +4,8 @@
 
 #include "alarms/AlarmList.h"
 #include "app/Settings.h"
+#include "display/ClockScreen.h"
+#include "display/MapScreen.h"
 #include "display/PressedFeedback.h"
 #include "display/SatelliteScreens.h"
 #include "gps/GpsInterface.h"
@@ -114,6 +116,10 @@ void CMainDisplay::DrawUpper()
 {
     const ScreenColours colours = ScreenColours::From(m_model.settings);
     platform::Surface& surface = m_surfaces.upper;
+    if (m_upperScreen == 2)
+        return CMapScreen(m_mapZoom).Draw(surface, colours, m_model, m_homePressed, m_padZone);
+    if (m_upperScreen == 5)
+        return DrawClockScreen(surface, colours, m_model, m_homePressed, m_padZone);
     if (m_upperScreen == 1) {
         SatInfo sats[kShownSats];
         m_model.gps.GetSatellites(sats);
@@ -125,8 +131,8 @@ void CMainDisplay::DrawUpper()
         DrawUpperSatellites(surface, colours, in);
         return;
     }
-    // Map, Speed, Acceleration and Clock show their background and the home
-    // button until they are drawn.
+    // Speed and Acceleration show their background and the home button until
+    // they are drawn.
     surface.FillRect({0, 0, 240, 180}, colours.background);
     DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
     surface.SetBrush(colours.background);
@@ -192,7 +198,7 @@ void CMainDisplay::MarkNextAlarmBelow()
 
 void CMainDisplay::DrawLower()
 {
-    m_model.lowerScreens.Draw(m_lowerScreen, m_surfaces.lower, ScreenColours::From(m_model.settings), m_model.gps);
+    m_model.lowerScreens.Draw(m_lowerScreen, m_surfaces.lower, ScreenColours::From(m_model.settings), m_model);
 }
 
 void CMainDisplay::DrawBand()

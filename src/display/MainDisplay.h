@@ -15,6 +15,9 @@ class CTrakStore;
 class CAlarmList;
 class CWaypointList;
 class CDriveJournal;
+class CRouteList;
+class CBodyPosition;
+struct LocalTimeOffset;
 namespace platform {
 class PowerStatus;
 }
@@ -30,6 +33,13 @@ struct MainDisplayModel {
     const CAlarmList* alarms = nullptr;  // speed values marked on the Speed screen
     CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
     CDriveJournal* journal = nullptr;  // keeps the drive on disk; none when switched off
+    // What the map, clock, date and heading screens show; each is left out
+    // of the picture while absent.
+    CTrakStore* oldTrak = nullptr;
+    CRouteList* route = nullptr;
+    const CBodyPosition* sun = nullptr;
+    const CBodyPosition* moon = nullptr;
+    const LocalTimeOffset* timeOffset = nullptr;
 };
 
 struct DisplaySurfaces {

@@ -11,6 +11,7 @@
 #include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "app/ui/DisplayResources.h"
+#include "astro/LocalTimeOffset.h"
 #include "display/MainDisplay.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
@@ -108,7 +109,10 @@ int RunRender(int argc, char** argv)
     CTrakStore trak;
     CLowerScreens lower;
     CDisplayResources resources;
-    CMainDisplay main({player.Settings(), player.Gps(), motion, trak, lower, nullptr}, resources.Surfaces());
+    LocalTimeOffset utc;  // the picture shows UTC whatever the machine's zone
+    MainDisplayModel model{player.Settings(), player.Gps(), motion, trak, lower, nullptr};
+    model.timeOffset = &utc;
+    CMainDisplay main(model, resources.Surfaces());
     display = &main;
     main.m_upperScreen = a.upper;
     main.m_lowerScreen = a.lower;

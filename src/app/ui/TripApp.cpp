@@ -155,6 +155,11 @@ bool CTripApp::InitInstance()
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();
+    model.oldTrak = &globals.oldTrak;
+    model.route = &globals.route;
+    model.sun = &globals.sun;
+    model.moon = &globals.moon;
+    model.timeOffset = &globals.timeOffset;
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };
