@@ -7,6 +7,7 @@
 #include "astro/LocalTimeOffset.h"
 #include "astro/TimeDate.h"
 #include "display/MainDisplay.h"
+#include "display/PixelMath.h"
 #include "display/PressedFeedback.h"
 #include "gps/GpsInterface.h"
 #include "motion/MotionHistory.h"
@@ -159,7 +160,7 @@ void DrawClockScreen(platform::Surface& surface, const ScreenColours& colours, c
     DrawHand(surface, colours.hands1, s * 6.0, 2, 90.0);
 
     if (model.motion.CurrentSpeed() > 1.0) {
-        const double course = model.gps.GetCourse();
+        const double course = FiniteOr(model.gps.GetCourse(), 0.0);
         DrawHand(surface, colours.hands2, course, 10, 64.0);
         DrawHand(surface, colours.hands2, course + 180.0, 10, 12.0);
     } else {

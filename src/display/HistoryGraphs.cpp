@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "display/MainDisplay.h"
+#include "display/PixelMath.h"
 #include "display/PressedFeedback.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
@@ -29,7 +30,13 @@ int StepOf(int mode)
 
 int Pixels(double v)
 {
-    return static_cast<int>(std::clamp(v, -kFarPixels, kFarPixels));
+    return ClampedPixels(v, kFarPixels);
+}
+
+// Whatever a receiver claimed, an altitude beyond ±100 km was never a real one.
+bool Recorded(double h)
+{
+    return std::isfinite(h) && h > -kRecordedBelow && h < kRecordedBelow;
 }
 
 void DrawTimeGrid(platform::Surface& surface, const ScreenColours& colours, int mode)
@@ -56,7 +63,7 @@ double NewestAltitude(CTrakStore& trak)
     double h = 0.0;
     int n = 0;
     for (bool more = trak.FirstAltitude(h); more && n < kSearched; more = trak.OlderAltitude(h, 1), ++n) {
-        if (h < kRecordedBelow)
+        if (Recorded(h))
             return h;
     }
     return 0.0;
@@ -164,7 +171,7 @@ void DrawAltitudeChart(platform::Surface& surface, const ScreenColours& colours,
     double h = 0.0;
     int x = 240;
     for (bool more = trak.FirstAltitude(h); more && x >= 0; more = trak.OlderAltitude(h, step), --x) {
-        if (!(h < kRecordedBelow))
+        if (!Recorded(h))
             continue;
         const double t = 50.0 + (a - h) / 4.0;
         if (t < 1.0)

@@ -1,11 +1,11 @@
 #include "display/MapScreen.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "alarms/AlarmList.h"
 #include "display/MainDisplay.h"
+#include "display/PixelMath.h"
 #include "display/PressedFeedback.h"
 #include "gps/GpsInterface.h"
 #include "navigation/RouteList.h"
@@ -20,11 +20,6 @@ constexpr unsigned kCentreX = platform::kTextCenter | platform::kTextSingleLine 
 // The route is drawn without a view test; points far off the surface are
 // pulled in to a distance the drawing code still handles exactly.
 constexpr double kFarPixels = 1.0e6;
-
-int ClampedPixel(double v)
-{
-    return static_cast<int>(std::clamp(v, -kFarPixels, kFarPixels));
-}
 
 }  // namespace
 
@@ -140,7 +135,7 @@ void CMapScreen::Draw(platform::Surface& surface, const ScreenColours& colours, 
             PlanePoint p;
             present.Project(point.lat, point.lon, p);
             if (p.IsValid() && count < kMaxRoutePoints)
-                line[count++] = {120 + ClampedPixel(p.x / s), 90 - ClampedPixel(p.y / s)};
+                line[count++] = {120 + ClampedPixels(p.x / s, kFarPixels), 90 - ClampedPixels(p.y / s, kFarPixels)};
         }
         if (count > 1)
             surface.Polyline(line, count);

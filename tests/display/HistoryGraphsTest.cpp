@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "display/HistoryGraphs.h"
 #include "display/ScreenFixture.h"
 
@@ -196,6 +198,17 @@ TEST_F(HistoryGraphsTest, NewestFixStillWaitingForItsAltitudeKeepsTheScale)
     EXPECT_EQ(PixelAt(240), nullptr) << "no altitude, nothing plotted";
     ASSERT_NE(PixelAt(239), nullptr);
     EXPECT_EQ(PixelAt(239)->points[0].y, 50);
+}
+
+TEST_F(HistoryGraphsTest, AltitudesNoReceiverCouldMeasureAreLeftOut)
+{
+    AddPoints({50.0, 50.0, 50.0}, {1234.0, -1.0e30, std::numeric_limits<double>::infinity()});
+    DrawAltitudeChart(lower, ScreenColours::From(settings), Model(), 0, 0);
+    EXPECT_EQ(lower.Texts("1234.0m").size(), 1u);
+    EXPECT_EQ(PixelAt(240), nullptr);
+    EXPECT_EQ(PixelAt(239), nullptr);
+    ASSERT_NE(PixelAt(238), nullptr);
+    EXPECT_EQ(PixelAt(238)->points[0].y, 50);
 }
 
 }  // namespace
