@@ -93,8 +93,10 @@ void CMapScreen::Draw(platform::Surface& surface, const ScreenColours& colours, 
                       bool homePressed, int padZone) const
 {
     surface.FillRect({0, 0, 240, 180}, colours.background);
-    DrawButtonCell(surface, 200, 0, kBitmapHome, homePressed, colours.background);
     DrawRings(surface, colours, model.settings);
+    // After the rings: the outer ring's fill would cut into it wherever its
+    // radius passes 94 pixels (kph and m/s).
+    DrawButtonCell(surface, 200, 0, kBitmapHome, homePressed, colours.background);
 
     const CGpsInterface& gps = model.gps;
     surface.SetTextColour(colours.text);

@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmList.h"
 #include "display/MapScreen.h"
+#include "display/PressedFeedback.h"
 #include "display/ScreenFixture.h"
 
 using testsupport::DrawCall;
@@ -199,6 +200,22 @@ TEST_F(MapScreenTest, RoutePointsFarOffTheSurfaceStayFinite)
     ASSERT_EQ(line.size(), 1u);
     EXPECT_LE(std::abs(line[0].points[1].y), 1000000 + 90);
     EXPECT_GT(line[0].points[1].y, 90) << "south stays south";
+}
+
+TEST_F(MapScreenTest, HomeButtonStaysWholeOverTheOuterRing)
+{
+    Draw(5.0f);
+    int ring = -1;
+    int button = -1;
+    for (int i = 0; i < static_cast<int>(upper.calls.size()); ++i) {
+        if (upper.calls[i].op == "Ellipse" && ring < 0)
+            ring = i;
+        if (upper.calls[i].op == "Bitmap" && upper.calls[i].bitmapId == kBitmapHome)
+            button = i;
+    }
+    ASSERT_GE(ring, 0);
+    ASSERT_GE(button, 0);
+    EXPECT_GT(button, ring) << "a 125-pixel ring filled with the background covers (200, 40)";
 }
 
 TEST_F(MapScreenTest, PadHighlightIsTheLastThingDrawn)
