@@ -5,16 +5,23 @@
 #include <QGuiApplication>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/ColourSet.h"
 #include "app/Settings.h"
-#include "display/LowerScreens.h"
-#include "astro/Astronomy.h"
+#include "alarms/AlarmList.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
+#include "display/ClockScreen.h"
+#include "display/DateScreen.h"
+#include "display/HeadingScreen.h"
+#include "display/HistoryGraphs.h"
+#include "display/MapScreen.h"
+#include "display/LowerScreens.h"
+#include "astro/Astronomy.h"
 #include "astro/MoonSearch.h"
 #include "display/AccelerationScreen.h"
 #include "display/MainDisplay.h"
@@ -27,9 +34,11 @@
 #include "gps/NmeaChecksum.h"
 #include "motion/MotionHistory.h"
 #include "navigation/RouteProgress.h"
+#include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
-#include "platform/WindowHandles.h"
+#include "navigation/WaypointList.h"
 #include "platform/posix/SystemClock.h"
+#include "platform/WindowHandles.h"
 #include "platform/qt/QtSurface.h"
 
 namespace {
@@ -246,6 +255,145 @@ void BM_MainDisplayRmcEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainDisplayRmcEvent)->Arg(3)->Arg(4);
+
+// Everything the map and the other screens can show, at its fullest: both
+// Traks of 5000 fixes (the present one circling within 400 m, so at 4 m a
+// pixel every fix is in view; the old one a spiral out to 30 km), 50
+// waypoints, a 100-point route and 20 proximity alarms.
+struct FullScene : Scene {
+    FullScene() : sun(clock), moon(clock)
+    {
+        constexpr double kLat = 52.2;
+        constexpr double kLon = 0.12;
+        constexpr double kMetresPerDegree = 111320.0;
+        const double lonScale = std::cos(kLat * 3.14159265358979 / 180.0);
+        char lat[16];
+        char lon[16];
+        const auto text = [&](double north, double east) {
+            const double la = kLat + north / kMetresPerDegree;
+            const double lo = kLon + east / (kMetresPerDegree * lonScale);
+            std::snprintf(lat, sizeof lat, "%02d %07.4fN", static_cast<int>(la), (la - static_cast<int>(la)) * 60.0);
+            std::snprintf(lon, sizeof lon, "%03d %07.4fE", static_cast<int>(lo), (lo - static_cast<int>(lo)) * 60.0);
+        };
+        for (int i = 0; i < kTrakSlots; ++i) {
+            const double a = i * 0.01;
+            const double r = 30000.0 * i / kTrakSlots;
+            text(r * std::cos(a), r * std::sin(a));
+            oldTrak.AddFix(80000.0 + i, "14/06/26", lat, lon, 15.0, 0.0);
+        }
+        for (int i = 0; i < kTrakSlots; ++i) {
+            const double a = i * 0.05;
+            const double r = 100.0 + 300.0 * (i % 97) / 97.0;
+            text(r * std::cos(a), r * std::sin(a));
+            trak.AddFix(80000.0 + i, "15/06/26", lat, lon, 10.0 + (i % 40), 90.0);
+            trak.SetAltitude(80000.0 + i, 20.0 + (i % 50));
+        }
+        for (int i = 0; i < kMaxWaypoints; ++i)
+            waypoints.AddWaypoint(0.0, (kLat + (i - 25) * 0.002) * kDegToRad, (kLon + (i % 7 - 3) * 0.003) * kDegToRad,
+                                  "Waypoint", "WP");
+        for (int i = 0; i < kMaxRoutePoints; ++i)
+            route.AppendPoint((kLat + (i - 50) * 0.001) * kDegToRad, (kLon + (i % 10 - 5) * 0.002) * kDegToRad, "Leg");
+        for (int i = 0; i < 20; ++i) {
+            AlarmEntry a;
+            a.type = kAlarmProximity;
+            a.latitude = (kLat + (i - 10) * 0.0005) * kDegToRad;
+            a.longitude = (kLon + (i % 5 - 2) * 0.0008) * kDegToRad;
+            alarms.Add(a);
+        }
+        CBodyPosition::Angles angles;
+        angles.azimuth = 2.0;
+        angles.elevation = 0.5;
+        sun.SetAngles(angles);
+        angles.azimuth = 4.0;
+        moon.SetAngles(angles);
+        motion.Update(30.0, 90.0, 85000.0);
+        motion.Update(31.0, 92.0, 85001.0);
+        model.oldTrak = &oldTrak;
+        model.route = &route;
+        model.sun = &sun;
+        model.moon = &moon;
+        model.timeOffset = &offset;
+    }
+
+    platform::SystemClock clock;
+    CTrakStore oldTrak;
+    CRouteList route;
+    CWaypointList waypoints;
+    CAlarmList alarms;
+    CBodyPosition sun;
+    CBodyPosition moon;
+    LocalTimeOffset offset;
+    MainDisplayModel model{settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints};
+};
+
+void BM_Map(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    const auto zoom = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        CMapScreen(zoom).Draw(scene.upper, colours, scene.model, false, 0);
+        benchmark::DoNotOptimize(scene.upper.Image().constBits());
+    }
+}
+BENCHMARK(BM_Map)->Arg(2)->Arg(8)->Arg(15);
+
+void BM_Clock(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    for (auto _ : state) {
+        DrawClockScreen(scene.upper, colours, scene.model, false, 0);
+        benchmark::DoNotOptimize(scene.upper.Image().constBits());
+    }
+}
+BENCHMARK(BM_Clock);
+
+void BM_Date(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    for (auto _ : state) {
+        DrawDateScreen(scene.lower, colours, scene.model, 0);
+        benchmark::DoNotOptimize(scene.lower.Image().constBits());
+    }
+}
+BENCHMARK(BM_Date);
+
+void BM_Heading(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    for (auto _ : state) {
+        DrawHeadingScreen(scene.lower, colours, scene.model, 0);
+        benchmark::DoNotOptimize(scene.lower.Image().constBits());
+    }
+}
+BENCHMARK(BM_Heading);
+
+void BM_SpeedChart(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        DrawSpeedChart(scene.lower, colours, scene.model, mode, 0);
+        benchmark::DoNotOptimize(scene.lower.Image().constBits());
+    }
+}
+BENCHMARK(BM_SpeedChart)->Arg(0)->Arg(2)->Arg(4);
+
+void BM_AltitudeChart(benchmark::State& state)
+{
+    FullScene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        DrawAltitudeChart(scene.lower, colours, scene.model, mode, 0);
+        benchmark::DoNotOptimize(scene.lower.Image().constBits());
+    }
+}
+BENCHMARK(BM_AltitudeChart)->Arg(0)->Arg(4);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Processor use and peak memory of the whole program in three situations, and
-# an upper bound on its start-up time. Builds nothing; run it on a release
-# build. Not part of the test suite: it takes minutes and its figures depend on
-# the machine.
+# Processor use and peak memory of the whole program in five situations (at
+# rest, replays on the satellite screens and replays cycling through every
+# screen, each at 1 and 10 epochs per second), and an upper bound on its
+# start-up time. Builds nothing; run it on a release build. Not part of the
+# test suite: it takes minutes and its figures depend on the machine.
 #
 # usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--keep]
 #   DRAVONA    the program (default build/release/dravona)
@@ -62,7 +63,7 @@ env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen DRAVONA_UI=stde
 
 fresh_home() {
     rm -rf "$1"
-    cp -a "$template" "$1"
+    cp -a "${2:-$template}" "$1"
 }
 
 # Replaces the calling (sub)shell, so that a background call's $! is the
@@ -73,6 +74,20 @@ run_env() {
     exec env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen DRAVONA_UI=stderr DRAVONA_REGISTRY="$dir/registry" \
         XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" "$@"
 }
+
+# The same home with every screen selected and cycling on at one second, so
+# that a replay passes through all ten screens: registered on its own (the
+# registry names its installation folder), one short run writes the
+# configuration file, whose fourth line then gets cycling flag 1 and period 1.
+cycling=$scratch/cycling
+mkdir -p "$cycling/data" "$cycling/config"
+(run_env "$cycling" "$bin" --register >"$scratch/cycling.log" 2>&1) &&
+    (run_env "$cycling" "$bin" --quit-after 0.3 >>"$scratch/cycling.log" 2>&1) ||
+    { echo "app-footprint: writing the cycling configuration failed" >&2; exit 1; }
+conf=$cycling/data/dravona/Data/Dravona.conf
+sed -i -E '4s/^(([0-9]+ ){11})[0-9]+ [0-9]+ /\11 1 /' "$conf"
+[[ $(sed -n 4p "$conf" | cut -d' ' -f1-13) == "1 1 1 1 1 1 1 1 1 1 1 1 1" ]] ||
+    { echo "app-footprint: unexpected configuration line: $(sed -n 4p "$conf")" >&2; exit 1; }
 
 # utime + stime of every thread, in clock ticks; the fields after the command
 # name, which may itself hold spaces.
@@ -100,7 +115,11 @@ measure() {
     local name=$1 n=$2
     shift 2
     local dir=$scratch/$name-$n
-    fresh_home "$dir"
+    if [[ $name == cycle-* ]]; then
+        fresh_home "$dir" "$cycling"
+    else
+        fresh_home "$dir"
+    fi
     local quit
     # Five seconds to spare: on a loaded machine the steps around the window
     # take time of their own, and the run must not end inside it.
@@ -128,12 +147,14 @@ measure() {
 }
 
 declare -A cpu mem notes
-cases=(rest replay-1 replay-10)
+cases=(rest replay-1 replay-10 cycle-1 cycle-10)
 for c in "${cases[@]}"; do
     case $c in
         rest) args=() ;;
         replay-1) args=(--replay "$log" --rate 1 --main-screens --screens "$screens") ;;
         replay-10) args=(--replay "$log" --rate 10 --main-screens --screens "$screens") ;;
+        cycle-1) args=(--replay "$log" --rate 1 --main-screens) ;;
+        cycle-10) args=(--replay "$log" --rate 10 --main-screens) ;;
     esac
     : >"$scratch/$c.results"
     for ((n = 1; n <= runs; n++)); do
@@ -168,6 +189,8 @@ for c in "${cases[@]}"; do
         rest) label="at rest (home, no receiver)" ;;
         replay-1) label="replay 1 epoch/s" ;;
         replay-10) label="replay 10 epochs/s" ;;
+        cycle-1) label="every screen, 1 epoch/s" ;;
+        cycle-10) label="every screen, 10 epochs/s" ;;
     esac
     printf '%-28s %14s %14s  %s\n' "$label" "${cpu[$c]}" "${mem[$c]}" "${notes[$c]}"
 done

@@ -5,6 +5,8 @@
 #include "alarms/AlarmList.h"
 #include "app/Settings.h"
 #include "display/AccelerationScreen.h"
+#include "display/ClockScreen.h"
+#include "display/MapScreen.h"
 #include "display/PressedFeedback.h"
 #include "display/SatelliteScreens.h"
 #include "display/ScreenMath.h"
@@ -121,6 +123,10 @@ void CMainDisplay::DrawUpper()
 {
     const ScreenColours colours = ScreenColours::From(m_model.settings);
     platform::Surface& surface = m_surfaces.upper;
+    if (m_upperScreen == 2)
+        return CMapScreen(m_mapZoom).Draw(surface, colours, m_model, m_homePressed, m_padZone);
+    if (m_upperScreen == 5)
+        return DrawClockScreen(surface, colours, m_model, m_homePressed, m_padZone);
     if (m_upperScreen == 1) {
         SatInfo sats[kShownSats];
         m_model.gps.GetSatellites(sats);
@@ -136,8 +142,6 @@ void CMainDisplay::DrawUpper()
         return DrawSpeedUpper();
     if (m_upperScreen == 4)
         return DrawAccelerationUpper();
-    // Map, Speed, Acceleration and Clock show their background and the home
-    // button until they are drawn.
     surface.FillRect({0, 0, 240, 180}, colours.background);
     DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
     surface.SetBrush(colours.background);
@@ -234,7 +238,7 @@ void CMainDisplay::MarkNextAlarmBelow()
 
 void CMainDisplay::DrawLower()
 {
-    m_model.lowerScreens.Draw(m_lowerScreen, m_surfaces.lower, ScreenColours::From(m_model.settings), m_model.gps);
+    m_model.lowerScreens.Draw(m_lowerScreen, m_surfaces.lower, ScreenColours::From(m_model.settings), m_model);
 }
 
 void CMainDisplay::DrawBand()

@@ -18,6 +18,9 @@ class CDriveJournal;
 class CCarSetup;
 class CRouteProgress;
 struct SkyModel;
+class CRouteList;
+class CBodyPosition;
+struct LocalTimeOffset;
 namespace platform {
 class PowerStatus;
 }
@@ -36,6 +39,13 @@ struct MainDisplayModel {
     const CCarSetup* carSetup = nullptr;  // gear marks on the Speed screen
     const SkyModel* sky = nullptr;  // sun and moon kept by the band; none: always day
     const CRouteProgress* routeProgress = nullptr;  // the band's route distances
+    // What the map, clock, date and heading screens show; each is left out
+    // of the picture while absent.
+    CTrakStore* oldTrak = nullptr;
+    CRouteList* route = nullptr;
+    const CBodyPosition* sun = nullptr;
+    const CBodyPosition* moon = nullptr;
+    const LocalTimeOffset* timeOffset = nullptr;
 };
 
 struct DisplaySurfaces {

@@ -57,6 +57,11 @@ TEST(QtSurface, ShapesCoverTheDevicesPixels)
     s.SetPixel({100, 100}, Rgb(1, 2, 3));
     EXPECT_EQ(PixelAt(s, 100, 100), Rgb(1, 2, 3));
     s.SetPixel({-1, 500}, Rgb(1, 2, 3));  // outside: ignored, no crash
+    s.SetPixel({240, 0}, Rgb(1, 2, 3));
+    s.SetPixel({239, 179}, Rgb(4, 5, 6));
+    EXPECT_EQ(PixelAt(s, 239, 179), Rgb(4, 5, 6));
+    s.FillRect({99, 99, 102, 102}, Rgb(7, 8, 9));
+    EXPECT_EQ(PixelAt(s, 100, 100), Rgb(7, 8, 9)) << "the painter draws over a set pixel";
 }
 
 TEST(QtSurface, TextLandsInItsRectangleInTheTextColour)

@@ -115,19 +115,22 @@ int RunRender(int argc, char** argv)
     CTrakStore trak;
     CLowerScreens lower;
     CDisplayResources resources;
-    // The sun and moon as the program keeps them, in the machine's time zone.
+    // The picture shows UTC whatever the machine's zone, so it is the same on
+    // every machine; the sun and moon are kept as the program keeps them.
     platform::SystemClock clock;
-    LocalTimeOffset offset;
-    offset.InitLocalTimeOffset(clock);
+    LocalTimeOffset utc;
     CAstronomy astronomy;
     CMoonSearch moonSearch(astronomy);
     CBodyPosition sun(clock);
     CBodyPosition moon(clock);
-    const SkyModel sky{astronomy, moonSearch, sun, moon, offset};
+    const SkyModel sky{astronomy, moonSearch, sun, moon, utc};
     CRouteProgress routeProgress;
     MainDisplayModel model{player.Settings(), player.Gps(), motion, trak, lower, nullptr};
     model.sky = &sky;
     model.routeProgress = &routeProgress;
+    model.sun = &sun;
+    model.moon = &moon;
+    model.timeOffset = &utc;
     CMainDisplay main(model, resources.Surfaces());
     display = &main;
     main.m_upperScreen = a.upper;

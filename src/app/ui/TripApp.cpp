@@ -183,6 +183,11 @@ bool CTripApp::InitInstance()
     model.carSetup = &globals.carSetup;
     model.sky = &sky;
     model.routeProgress = &globals.routeProgress;
+    model.oldTrak = &globals.oldTrak;
+    model.route = &globals.route;
+    model.sun = &globals.sun;
+    model.moon = &globals.moon;
+    model.timeOffset = &globals.timeOffset;
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };

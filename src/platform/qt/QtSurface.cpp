@@ -182,9 +182,15 @@ void QtSurface::Rectangle(const Rect& bounds)
 
 void QtSurface::SetPixel(Point at, Colour colour)
 {
-    // Through the painter, never QImage::setPixel: that would detach the picture
-    // from the painter as soon as anyone held a shallow copy.
-    m_painter.fillRect(at.x, at.y, 1, 1, ToQColor(colour));
+    if (at.x < 0 || at.y < 0 || at.x >= m_image.width() || at.y >= m_image.height())
+        return;
+    // Written into the very pixels the raster painter draws in (it keeps no
+    // copy of them), never through QImage::setPixel or scanLine: those would
+    // detach the picture from the painter as soon as anyone held a shallow
+    // copy. A map of full Traks sets thousands of pixels per redraw, and a
+    // one-pixel fill through the painter costs a brush each.
+    auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(at.y)));
+    line[at.x] = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
 void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
