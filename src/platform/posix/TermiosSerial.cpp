@@ -65,16 +65,6 @@ SysResult SysIoctl(int fd, unsigned long request, void* argument)
     return r;
 }
 
-// The requests whose argument is a number rather than a record.
-SysResult SysIoctl(int fd, unsigned long request, int value)
-{
-    SysResult r;
-    do
-        r = Capture(::ioctl(fd, request, value));
-    while (r.Failed() && r.error == EINTR);
-    return r;
-}
-
 SysResult SysRead(int fd, char* buffer, std::size_t count)
 {
     SysResult r;
@@ -353,8 +343,9 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
     const SysResult set = SysIoctl(fd, TCSETS2, &t);
     if (set.Failed())
         return fail(set);
-    // Bytes that piled up before we owned the port belong to nobody.
-    SysIoctl(fd, TCFLSH, TCIFLUSH);
+    // What the receiver has already sent is kept: a receiver that streams
+    // without pause has nothing else to offer, and the port test and the
+    // parser both find their way in from any point of the stream.
     m_lastError = 0;
     return std::make_unique<TermiosSerialPort>(fd);
 }
