@@ -25,6 +25,9 @@ struct HomeContext {
     platform::Registry& registry;
     platform::Ui& ui;
     platform::WindowTable& windows;
+    // False while a replay stands in for the receiver: its port is for that
+    // run only and must not reach the registry.
+    bool keepPortInRegistry = true;
 };
 
 class CHomeDlg : public QDialog {
@@ -60,11 +63,17 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void reject() override;
 
 private:
     bool Open();
-    void OnGpsFound();
+    void OnGpsFound(platform::WParam code);
     void OnGpsFail();
+    void OnReceiverHeard();
+    // Runs the search over ports and baud rates for the "Unable to find GPS
+    // data" box's OK; its answer comes back as WM_GPS_FOUND or WM_GPS_FAIL.
+    void StartAutoDetect();
+    void WritePortAndBaud();
     void ShowButtonColour();
     bool PostRegister(platform::WindowHandle window);
 
@@ -74,6 +83,7 @@ private:
     QPushButton* m_exitButton = nullptr;
     QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
     bool m_gpsNotFound = true;
+    bool m_exitPressed = false;
     std::string m_versionText;
     std::string m_releaseText;
     std::unique_ptr<platform::QtWindowReceiver> m_receiver;
