@@ -184,18 +184,18 @@ bool StartRouteFollower(platform::WorkerThread& thread, const CTrakStore& trak,
         platform::ThreadPriority::JustAboveIdle);
 }
 
-RouteFollowerThread::RouteFollowerThread(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress)
+RouteFollowerWorker::RouteFollowerWorker(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress)
     : m_trak(trak), m_route(route), m_progress(progress)
 {
 }
 
-RouteFollowerThread::~RouteFollowerThread()
+RouteFollowerWorker::~RouteFollowerWorker()
 {
     Quit();
     Join();
 }
 
-bool RouteFollowerThread::Start()
+bool RouteFollowerWorker::Start()
 {
     if (m_thread.IsRunning() && !m_quitPosted)
         return true;
@@ -204,7 +204,7 @@ bool RouteFollowerThread::Start()
     return StartRouteFollower(m_thread, m_trak, m_route, m_progress);
 }
 
-void RouteFollowerThread::Quit()
+void RouteFollowerWorker::Quit()
 {
     if (m_thread.Post(TM_QUIT))
         m_quitPosted = true;

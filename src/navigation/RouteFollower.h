@@ -75,12 +75,12 @@ bool StartRouteFollower(platform::WorkerThread& thread, const CTrakStore& trak,
 // main screens and told to quit on leaving them. A start that comes while the
 // previous thread has not yet taken its quit waits for it and starts anew,
 // so following is never off for a whole visit.
-class RouteFollowerThread {
+class RouteFollowerWorker {
 public:
-    RouteFollowerThread(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress);
-    ~RouteFollowerThread();  // quits and joins before the sources go
-    RouteFollowerThread(const RouteFollowerThread&) = delete;
-    RouteFollowerThread& operator=(const RouteFollowerThread&) = delete;
+    RouteFollowerWorker(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress);
+    ~RouteFollowerWorker();  // quits and joins before the sources go
+    RouteFollowerWorker(const RouteFollowerWorker&) = delete;
+    RouteFollowerWorker& operator=(const RouteFollowerWorker&) = delete;
 
     bool Start();
     void Quit();

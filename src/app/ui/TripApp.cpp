@@ -159,7 +159,7 @@ bool CTripApp::InitInstance()
     // Declared after the globals, so both end before anything they read goes.
     AlarmMonitor alarmMonitor(globals.gps, globals.motion, globals.presentTrak, globals.settings, globals.timeOffset,
                               globals.alarms, sound);
-    RouteFollowerThread routeFollower(globals.presentTrak, globals.route, globals.routeProgress);
+    RouteFollowerWorker routeFollower(globals.presentTrak, globals.route, globals.routeProgress);
     workers.startOnMainScreens = [&] {
         alarmMonitor.Start();
         routeFollower.Start();
