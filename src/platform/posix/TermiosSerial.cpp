@@ -220,8 +220,16 @@ public:
             return false;
         if (!SetCharacterFormat(t, settings))
             return false;
+        const auto previous = t.c_ospeed;
         SetSpeed(t, settings.baud);
-        return !SysIoctl(m_fd, TCSETS2, &t).Failed();
+        if (SysIoctl(m_fd, TCSETS2, &t).Failed())
+            return false;
+        // Bytes that came in at another rate mean nothing at this one (and a
+        // driver that buffers them would let a test at the wrong rate pass).
+        // At an unchanged rate the receiver's stream is kept.
+        if (previous != t.c_ospeed)
+            ::ioctl(m_fd, TCFLSH, TCIFLUSH);
+        return true;
     }
 
     int Read(char* buffer, int maxBytes) override
@@ -345,7 +353,8 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
         return fail(set);
     // What the receiver has already sent is kept: a receiver that streams
     // without pause has nothing else to offer, and the port test and the
-    // parser both find their way in from any point of the stream.
+    // parser both find their way in from any point of the stream. Setting a
+    // new rate throws away what came at the old one.
     m_lastError = 0;
     return std::make_unique<TermiosSerialPort>(fd);
 }
