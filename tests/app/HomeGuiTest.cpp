@@ -202,8 +202,10 @@ TEST_F(HomeScreen, EscapeAndCloseAreMainScreensWithItsCheck)
             home.m_reason = found ? kPauseUser : kPauseStart;
             const int result = RunWith(home, [&] {
                 if (byKey) {
-                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QCoreApplication::sendEvent(&home, &escape);
+                    // Escape reaches a dialog as reject(); a synthetic key event
+                    // here would make Qt's lazily created keyboard outlive the
+                    // test's application at exit.
+                    home.reject();
                 } else {
                     home.close();
                 }
