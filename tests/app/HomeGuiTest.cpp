@@ -205,7 +205,7 @@ TEST_F(HomeScreen, EscapeAndCloseAreMainScreensWithItsCheck)
                     // Escape reaches a dialog as reject(); a synthetic key event
                     // here would make Qt's lazily created keyboard outlive the
                     // test's application at exit.
-                    home.reject();
+                    static_cast<QDialog&>(home).reject();
                 } else {
                     home.close();
                 }
