@@ -185,17 +185,14 @@ void AppendRecord(std::string& out, const AlarmEntry& entry)
     out += '\n';
 }
 
-}  // namespace
 
-int LoadAlarmFile(const std::string& path, CAlarmList& list, AlarmLoadMode mode)
+// The records of a file's text, at most kMaxAlarms; content tells whether
+// the text held anything but blank lines.
+int ParseRecords(std::string_view text, AlarmEntry (&read)[kMaxAlarms], bool& content)
 {
-    const auto bytes = platform::ReadFileBytes(path, kMaxFileBytes);
-    if (!bytes)
-        return -1;
-    AlarmEntry read[kMaxAlarms];
     int count = 0;
-    bool content = false;
-    LineReader lines(*bytes);
+    content = false;
+    LineReader lines(text);
     std::string_view line;
     while (count < kMaxAlarms && lines.Next(line)) {
         if (IsBlankLine(line))
@@ -207,6 +204,19 @@ int LoadAlarmFile(const std::string& path, CAlarmList& list, AlarmLoadMode mode)
             ReadPath(line, read[count].soundFile);
         ++count;
     }
+    return count;
+}
+
+}  // namespace
+
+int LoadAlarmFile(const std::string& path, CAlarmList& list, AlarmLoadMode mode)
+{
+    const auto bytes = platform::ReadFileBytes(path, kMaxFileBytes);
+    if (!bytes)
+        return -1;
+    AlarmEntry read[kMaxAlarms];
+    bool content = false;
+    const int count = ParseRecords(*bytes, read, content);
     if (count == 0 && content)
         return -1;
     if (mode == AlarmLoadMode::ReplaceAll)
@@ -222,8 +232,27 @@ int LoadAlarmFile(const std::string& path, CAlarmList& list, AlarmLoadMode mode)
 bool SaveAlarmFile(const std::string& path, CAlarmList& list)
 {
     std::string text;
+    AlarmEntry entries[kMaxAlarms];
+    int written = 0;
     AlarmEntry entry;
-    for (bool more = list.First(entry); more; more = list.Next(entry))
+    for (bool more = list.First(entry); more && written < kMaxAlarms; more = list.Next(entry)) {
         AppendRecord(text, entry);
+        entries[written++] = entry;
+    }
+    // A file that would not load back as this list (a path whose line break
+    // starts a record of its own, a path the reader would trim, a number that
+    // does not read) is refused rather than reported saved: loading it would
+    // lose alarms. The reals are read in single precision by design, so the
+    // record count, kinds, times and paths are what must come back.
+    AlarmEntry back[kMaxAlarms];
+    bool content = false;
+    if (ParseRecords(text, back, content) != written)
+        return false;
+    for (int i = 0; i < written; ++i) {
+        const AlarmEntry& b = back[i];
+        const AlarmEntry& e = entries[i];
+        if (b.type != e.type || std::strcmp(b.timeText, e.timeText) != 0 || std::strcmp(b.soundFile, e.soundFile) != 0)
+            return false;
+    }
     return platform::WriteFileAtomically(path, text);
 }

@@ -28,6 +28,12 @@ void CopyArmed(const AlarmEntry& from, AlarmEntry& to)
     to = from;
     to.timeText[kAlarmTimeChars - 1] = '\0';
     to.soundFile[kSoundFileChars - 1] = '\0';
+    // The alarm file keeps one path per line: a line break inside a path
+    // would split its record and lose every later alarm.
+    for (char& c : to.soundFile) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
     to.rearmCounter = 0;
 }
 

@@ -80,9 +80,10 @@ bool AlarmMonitor::Pass()
     char dateText[9] = "";
     m_gps.GetTimeText(timeText);
     m_gps.GetDateText(dateText);
-    // Without a time from the receiver the moment would read as midnight and
-    // fire or disarm Time alarms for nothing.
-    if (timeText[0] == '\0')
+    // Without a whole time from the receiver (none yet, or the blanks of an
+    // empty field at a cold start) the moment would read as some other time
+    // and fire or disarm Time alarms for nothing.
+    if (!IsCompleteTimeText(timeText))
         return false;
     CTimeDate now;
     now.SetTexts(timeText, dateText);

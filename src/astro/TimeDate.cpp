@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/posix/SystemClock.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int CompareJoined(const char* head, const char* tail, const char* whole)
 
 }  // namespace
 
-CTimeDate::CTimeDate() = default;
+CTimeDate::CTimeDate() : CTimeDate(platform::SystemClock()) {}
 
 CTimeDate::CTimeDate(const platform::Clock& clock)
 {
@@ -83,6 +84,20 @@ void CTimeDate::SetDate(int day, int month, int year)
     m_month = month;
     m_year = year;
     FormatDateText();
+}
+
+bool IsCompleteTimeText(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const char c = text[i];
+        const bool ok = (i == 2 || i == 5) ? c == ':' : c >= '0' && c <= '9';
+        if (!ok)
+            return false;
+    }
+    const auto field = [text](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    return field(0) < 24 && field(3) < 60 && field(6) < 60;
 }
 
 void CTimeDate::SetTimeText(const char* text)

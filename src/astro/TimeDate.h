@@ -11,7 +11,7 @@ class Clock;
 
 class CTimeDate {
 public:
-    // 00:00:00 on 01/01/00, for values that are filled from texts before use.
+    // The device's local date and time now, as the constructor below.
     CTimeDate();
     // The device's local date and time now; the year keeps its last two digits.
     explicit CTimeDate(const platform::Clock& clock);
@@ -53,3 +53,8 @@ private:
     int m_month = 1;
     int m_year = 0;
 };
+
+// True when the text begins with a whole time of day "hh:mm:ss" (two digits
+// each, within the day). A receiver without a time yet sends an empty field,
+// stored as blanks around the colons, which reads as no time at all.
+bool IsCompleteTimeText(const char* text);

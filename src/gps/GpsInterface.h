@@ -64,6 +64,8 @@ public:
     // Receiver of the sentence events when a log is fed without a port.
     void SetUpdateWindow(platform::WindowHandle window) { m_hUpdateWnd = window; }
     bool AutoDetectStep(int& step);
+    // Whether a search can start from this rate (it is in the search's list).
+    static bool IsAutoDetectBaud(int baud);
     bool IsPortOpen() const { return m_hPort != nullptr; }
 
     // The worker thread's body: runs until TM_QUIT, returns 1.

@@ -1,5 +1,7 @@
 // The serial link: opening and testing a port, and the search over ports and
 // baud rates.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -18,10 +20,19 @@ constexpr std::uint32_t kNoStagePassed = 0xFFFFFFFFu;
 constexpr int kReceiveQueueBytes = 500;
 constexpr int kTransmitQueueBytes = 50;
 
+// The test read gathers bytes until they hold one whole sentence with a good
+// checksum. It may begin anywhere in the stream, so it reads on across
+// sentence boundaries: up to one sentence cut short plus one whole one, and a
+// little over (the parser's own line limit is 165 characters).
+constexpr int kTestBufferBytes = 400;
+// Each read asks for at most this many bytes, as the Part's single read did.
 constexpr int kTestReadBytes = 100;
-// A read gives up after at most 100 ms on a silent line; twelve of them wait
-// about 1.2 s, long enough to catch a receiver's once-a-second burst.
-constexpr int kTestReadCalls = 12;
+// A read gives up after at most 100 ms on a silent line; twelve quiet reads
+// (about 1.2 s) let a receiver's once-a-second burst arrive, and no more.
+constexpr int kQuietReadsAllowed = 12;
+// A line that trickles without ever completing a good sentence is given up
+// after this long, as a silent one is.
+constexpr std::chrono::milliseconds kTestReadLimit{1500};
 
 constexpr int kAutoBauds[] = {4800, 9600, 38400, 56000, 57600, 115200};
 constexpr int kAutoBaudCount = 6;
@@ -43,20 +54,32 @@ int FormatBaudSentence(char* out, std::size_t size, int baud)
     return std::snprintf(out, size, "$%s*%02x\r\n", body, NmeaChecksum(std::string_view(body, static_cast<std::size_t>(length))));
 }
 
-// True when the bytes hold a "$" and a "*" and the XOR of the bytes between
-// them (none when the "*" comes first) matches the number after the "*".
-bool HasValidFrame(const char* bytes, int count, std::atomic<std::uint32_t>& status)
+// Looks for a sentence whose checksum matches: a "$", the next "*" after it
+// with no other "$" between, and two characters after the "*". Clears the
+// framing stage at the first "$ ... *" and the checksum stage at a match.
+// A sentence whose checksum characters have not arrived yet is left for the
+// next look.
+bool HasValidSentence(const char* bytes, int count, std::atomic<std::uint32_t>& status)
 {
-    const auto* dollar = static_cast<const char*>(std::memchr(bytes, '$', static_cast<std::size_t>(count)));
-    const auto* star = static_cast<const char*>(std::memchr(bytes, '*', static_cast<std::size_t>(count)));
-    if (dollar == nullptr || star == nullptr)
-        return false;
-    PassStage(status, kFramed);
-    unsigned sent = 0;
-    if (!ScanHex(star + 1, sent) || (sent & 0xFFu) != NmeaChecksumBetween(dollar, star))
-        return false;
-    PassStage(status, kChecksumOk);
-    return true;
+    const char* dollar = nullptr;
+    for (const char* p = bytes; p < bytes + count; ++p) {
+        if (*p == '$') {
+            dollar = p;
+            continue;
+        }
+        if (*p != '*' || dollar == nullptr)
+            continue;
+        PassStage(status, kFramed);
+        if (bytes + count - p < 3)
+            return false;
+        unsigned sent = 0;
+        if (ScanHex(p + 1, sent) && (sent & 0xFFu) == NmeaChecksumBetween(dollar, p)) {
+            PassStage(status, kChecksumOk);
+            return true;
+        }
+        dollar = nullptr;
+    }
+    return false;
 }
 
 }  // namespace
@@ -90,18 +113,29 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
         m_hPort->Write(sentence, length);
     }
 
-    // One test read of up to 100 bytes, gathered over reads that each give up
-    // after 100 ms so that a silent line costs about a second.
-    char bytes[kTestReadBytes + 1] = {};
+    // The test read: reads until the bytes hold one good sentence, the
+    // buffer is full, the line has been quiet for about 1.2 s or the time
+    // limit has passed. A receiver that streams without pause is caught
+    // whatever point of a sentence the first read lands in.
+    char bytes[kTestBufferBytes + 1] = {};
     int count = 0;
-    for (int call = 0; call < kTestReadCalls && count < kTestReadBytes; ++call) {
-        const int n = m_hPort->Read(bytes + count, kTestReadBytes - count);
+    int quietReads = 0;
+    const auto limit = std::chrono::steady_clock::now() + kTestReadLimit;
+    bool found = false;
+    while (!found && count < kTestBufferBytes && quietReads < kQuietReadsAllowed &&
+           std::chrono::steady_clock::now() < limit) {
+        const int n = m_hPort->Read(bytes + count, std::min(kTestReadBytes, kTestBufferBytes - count));
         if (n < 0)
             return false;
+        if (n == 0) {
+            ++quietReads;
+            continue;
+        }
         count += n;
+        found = HasValidSentence(bytes, count, m_interfaceStatus);
     }
     PassStage(m_interfaceStatus, kTestRead);
-    return HasValidFrame(bytes, count, m_interfaceStatus);
+    return found;
 }
 
 bool CGpsInterface::OpenPort(platform::WindowHandle window)
@@ -121,6 +155,15 @@ void CGpsInterface::ClosePort()
 void CGpsInterface::SetRmcWindow(platform::WindowHandle window)
 {
     m_hRmcWnd = window;
+}
+
+bool CGpsInterface::IsAutoDetectBaud(int baud)
+{
+    for (const int listed : kAutoBauds) {
+        if (listed == baud)
+            return true;
+    }
+    return false;
 }
 
 bool CGpsInterface::AutoDetectStep(int& step)

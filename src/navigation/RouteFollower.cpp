@@ -183,3 +183,29 @@ bool StartRouteFollower(platform::WorkerThread& thread, const CTrakStore& trak,
         },
         platform::ThreadPriority::JustAboveIdle);
 }
+
+RouteFollowerWorker::RouteFollowerWorker(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress)
+    : m_trak(trak), m_route(route), m_progress(progress)
+{
+}
+
+RouteFollowerWorker::~RouteFollowerWorker()
+{
+    Quit();
+    Join();
+}
+
+bool RouteFollowerWorker::Start()
+{
+    if (m_thread.IsRunning() && !m_quitPosted)
+        return true;
+    m_thread.Join();
+    m_quitPosted = false;
+    return StartRouteFollower(m_thread, m_trak, m_route, m_progress);
+}
+
+void RouteFollowerWorker::Quit()
+{
+    if (m_thread.Post(TM_QUIT))
+        m_quitPosted = true;
+}

@@ -9,14 +9,14 @@
 //   Forwards, Backwards       last until the thread ends
 #pragma once
 
+#include <atomic>
+
+#include "platform/WorkerThread.h"
+
 #include "navigation/RouteList.h"
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
 
-namespace platform {
-class MessageQueue;
-class WorkerThread;
-}  // namespace platform
 
 class CRouteFollower {
 public:
@@ -70,3 +70,27 @@ int RouteFollowThread(platform::MessageQueue& queue, const CTrakStore& trak,
 // already. True when it runs.
 bool StartRouteFollower(platform::WorkerThread& thread, const CTrakStore& trak,
                         const CRouteList& route, CRouteProgress& progress);
+
+// The follower's thread as the main display runs it: started on entering the
+// main screens and told to quit on leaving them. A start that comes while the
+// previous thread has not yet taken its quit waits for it and starts anew,
+// so following is never off for a whole visit.
+class RouteFollowerWorker {
+public:
+    RouteFollowerWorker(const CTrakStore& trak, const CRouteList& route, CRouteProgress& progress);
+    ~RouteFollowerWorker();  // quits and joins before the sources go
+    RouteFollowerWorker(const RouteFollowerWorker&) = delete;
+    RouteFollowerWorker& operator=(const RouteFollowerWorker&) = delete;
+
+    bool Start();
+    void Quit();
+    void Join() { m_thread.Join(); }
+    bool IsRunning() const { return m_thread.IsRunning(); }
+
+private:
+    const CTrakStore& m_trak;
+    const CRouteList& m_route;
+    CRouteProgress& m_progress;
+    std::atomic<bool> m_quitPosted{false};
+    platform::WorkerThread m_thread;
+};

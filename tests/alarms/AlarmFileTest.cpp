@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -244,5 +246,54 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LongPathIsCutOnACharacterBoundary", "2 00:00 0 0 0 1\n" + kSplitPath + "\n",
                  1, 1, kAlarmSpeed, "00:00", 1.0, kSplitPath.substr(0, 254)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line break in a sound path would split its record: loading it back
+// would lose that alarm and every later one.
+TEST_F(AlarmFile, LineBreaksInAPathBecomeBlanksAndTheFileReadsBackWhole)
+{
+    m_list.Add(Entry(kAlarmTime, "07:30", 0.0, 0.0, 0.0, 0.0, "/snd/two\nlines.wav"));
+    m_list.Add(Entry(kAlarmSpeed, "00:00", 0.0, 0.0, 0.0, 20.0, "/snd/cr\rlf\r\n.wav"));
+    m_list.Add(Entry(kAlarmSpeed, "00:00", 0.0, 0.0, 0.0, 30.0, "/snd/last.wav"));
+    EXPECT_STREQ(At(0).soundFile, "/snd/two lines.wav");
+    EXPECT_STREQ(At(1).soundFile, "/snd/cr lf  .wav");
+    AlarmEntry replaced = At(2);
+    std::snprintf(replaced.soundFile, sizeof replaced.soundFile, "%s", "/snd/\nreplaced.wav");
+    ASSERT_TRUE(m_list.Replace(2, replaced));
+    EXPECT_STREQ(At(2).soundFile, "/snd/ replaced.wav");
+
+    const std::string path = m_dir.File("breaks.alm");
+    ASSERT_TRUE(SaveAlarmFile(path, m_list));
+    CAlarmList loaded;
+    ASSERT_EQ(LoadAlarmFile(path, loaded, AlarmLoadMode::ReplaceAll), 3);
+    for (int i = 0; i < 3; ++i) {
+        AlarmEntry e;
+        ASSERT_TRUE(loaded.Get(i, e));
+        EXPECT_STREQ(e.soundFile, At(i).soundFile);
+        EXPECT_EQ(e.type, At(i).type);
+    }
+}
+
+// What the list cannot keep from the file is refused at the save, not
+// reported saved: a path the reader would trim, a value that cannot be read.
+TEST_F(AlarmFile, SaveRefusesAFileThatWouldNotReadBackTheSame)
+{
+    struct Case {
+        const char* name;
+        AlarmEntry entry;
+    };
+    const Case cases[] = {
+        {"LeadingBlank", Entry(kAlarmTime, "07:30", 0.0, 0.0, 0.0, 0.0, " /lead.wav")},
+        {"NotANumber", Entry(kAlarmSpeed, "00:00", 0.0, 0.0, 0.0, std::nan(""), "/nan.wav")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAlarmList list;
+        list.Add(Entry(kAlarmSpeed, "00:00", 0.0, 0.0, 0.0, 20.0, "/first.wav"));
+        list.Add(c.entry);
+        const std::string path = m_dir.File(std::string(c.name) + ".alm");
+        EXPECT_FALSE(SaveAlarmFile(path, list));
+        EXPECT_FALSE(platform::ReadFileBytes(path, 10000).has_value()) << "nothing written";
+    }
+}
 
 }  // namespace

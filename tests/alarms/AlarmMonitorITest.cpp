@@ -207,6 +207,32 @@ TEST_F(AlarmMonitorThread, WaitsForTheReceiversTimeBeforeAnyPass)
     EXPECT_EQ(m_sound.Played()[0], "/one.wav");
 }
 
+// At a cold start receivers send RMC and GGA with an empty time field: the
+// stored text is blanks around the colons. No pass may read that as a time.
+TEST_F(AlarmMonitorRig, EmptyTimeFieldsOfAColdStartMakeNoPass)
+{
+    testsupport::RecordingSound sound;
+    AlarmMonitor monitor{m_gps, m_motion, m_trak, m_settings, m_offset, m_alarms, sound};
+    Add(kAlarmTime, "01:00", 0.0, 0.0, "/midnight-utc.wav");  // the blanks read as 00:00 UTC
+    Add(kAlarmTime, "00:59", 0.0, 0.0, "/earlier.wav");
+    for (const char* body : {"GPRMC,,V,,,,,,,,,", "GPGGA,,,,,,0,00,,,M,,M,,"}) {
+        const std::string line = NmeaSentence(body, false);
+        m_gps.ParseSentence(line.c_str(), false);
+        char time[9] = "";
+        m_gps.GetTimeText(time);
+        ASSERT_STREQ(time, "  :  :  ") << body;
+        EXPECT_FALSE(monitor.Pass());
+        EXPECT_TRUE(sound.Played().empty());
+        EXPECT_EQ(Counter(0), 0) << "still armed";
+        EXPECT_EQ(Counter(1), 0) << "still armed";
+    }
+    // The first whole time arms the pass as usual.
+    Receive("000010", 0.0);
+    EXPECT_TRUE(monitor.Pass());
+    ASSERT_EQ(sound.Played().size(), 1u);
+    EXPECT_EQ(sound.Played()[0], "/midnight-utc.wav");
+}
+
 TEST_F(AlarmMonitorThread, UsesNoMeasurableProcessorWhileWaiting)
 {
     Receive("073005", 30.0);

@@ -1,7 +1,9 @@
 #include "astro/TimeDate.h"
+#include "platform/posix/SystemClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -142,10 +144,44 @@ TEST(TimeDateTest, SetDateTextKeepsTheGivenTextUpToEightCharacters)
 
 TEST(TimeDateTest, SetDateReformatsTheDateText)
 {
-    CTimeDate t;
+    testsupport::FakeClock clock;
+    clock.SetLocal(2006, 3, 15, 6, 12, 9);
+    CTimeDate t(clock);
     t.SetDate(5, 7, 9);
     EXPECT_STREQ(t.DateText(), "05/07/09");
-    EXPECT_STREQ(t.TimeText(), "00:00:00");
+    EXPECT_STREQ(t.TimeText(), "06:12:09");
+}
+
+// The default value is the device's local time now, not midnight: a value
+// built from a receiver's texts that lack the time keeps the clock's time.
+TEST(TimeDateTest, DefaultConstructionReadsTheDeviceClock)
+{
+    const platform::SystemClock system;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const platform::DateTime before = system.LocalNow();
+        const CTimeDate t;
+        const platform::DateTime after = system.LocalNow();
+        if (before.second != after.second)
+            continue;  // the second turned over between the readings
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", before.hour, before.minute, before.second);
+        EXPECT_STREQ(t.TimeText(), expected);
+        std::snprintf(expected, sizeof expected, "%02d/%02d/%02d", before.day, before.month, before.year % 100);
+        EXPECT_STREQ(t.DateText(), expected);
+        return;
+    }
+    FAIL() << "the clock kept turning over";
+}
+
+TEST(TimeDateTest, OnlyAWholeTimeOfDayIsComplete)
+{
+    EXPECT_TRUE(IsCompleteTimeText("00:00:00"));
+    EXPECT_TRUE(IsCompleteTimeText("23:59:59"));
+    for (const char* text : {"  :  :  ", "", "12:35", "12:3 :19", "24:00:00", "12:60:00", "12:00:60", "12-00-00"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(IsCompleteTimeText(text));
+    }
+    EXPECT_FALSE(IsCompleteTimeText(nullptr));
 }
 
 TEST(TimeDateTest, FieldsTooWideForTheTextsStayInsideThem)

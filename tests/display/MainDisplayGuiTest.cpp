@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -13,6 +20,7 @@
 #include "gps/GpsMessages.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
+#include "platform/qt/QtUi.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
@@ -124,6 +132,164 @@ TEST_F(MainDisplayWindow, GpsEventsRedrawTheSatelliteScreens)
     QCoreApplication::sendEvent(&dlg, &gsvEvent);
     EXPECT_FALSE(AllOneColour(resources.m_upperSurface.Image()));
     EXPECT_FALSE(AllOneColour(resources.m_lowerSurface.Image()));
+}
+
+void SendKey(QWidget& to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&to, &press);
+}
+
+void SendMouse(QWidget& to, QEvent::Type type, QPointF at)
+{
+    QMouseEvent event(type, at, to.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&to, &event);
+}
+
+// Return and the keypad's Enter are the OK command: back to the home screen
+// (through the worker's pause), unless the action key asked to swallow one.
+TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
+{
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad Enter" : "Return");
+        CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        std::vector<int> reasons;
+        bool swallowed = false;
+        QElapsedTimer clock;
+        qint64 homeAfter = 0;
+        dlg.m_runHome = [&](CHomeDlg& h) {
+            reasons.push_back(h.m_reason);
+            if (reasons.size() > 1) {
+                homeAfter = clock.elapsed();
+                return CHomeDlg::kExit;
+            }
+            QTimer::singleShot(50, &dlg, [&] {
+                // The action key's OK is swallowed once.
+                dlg.Display().m_ignoreNextOk = true;
+                SendKey(dlg, Qt::Key_Return);
+                swallowed = !dlg.Display().m_ignoreNextOk && dlg.OnMainScreens();
+                clock.start();
+                if (keypad)
+                    SendKey(dlg, Qt::Key_Enter, Qt::KeypadModifier);
+                else
+                    SendKey(dlg, Qt::Key_Return);
+            });
+            return CHomeDlg::kMainScreens;
+        };
+        dlg.exec();
+        EXPECT_TRUE(swallowed);
+        ASSERT_EQ(reasons.size(), 2u);
+        EXPECT_EQ(reasons[1], kPauseUser) << "the OK command, not the data-loss pause";
+        EXPECT_LT(homeAfter, 1500);
+    }
+}
+
+// Qt reports a double tap as press, release, double click, release; the
+// second half must not act again.
+TEST_F(MainDisplayWindow, DoubleTapActsOnlyOnce)
+{
+    CMainDisplayDlg dlg(model, resources, gps, home, workers);
+    int upperAfter = 0;
+    int lowerAfter = 0;
+    int homes = 0;
+    dlg.m_runHome = [&](CHomeDlg&) {
+        if (++homes > 1)
+            return CHomeDlg::kExit;
+        QTimer::singleShot(20, &dlg, [&] {
+            const QPointF upperRight(200, 90);  // the upper right pad: next screen
+            const QPointF lowerRight(200, 270);  // the lower right pad
+            for (const QPointF at : {upperRight, lowerRight}) {
+                SendMouse(dlg, QEvent::MouseButtonPress, at);
+                SendMouse(dlg, QEvent::MouseButtonRelease, at);
+                SendMouse(dlg, QEvent::MouseButtonDblClick, at);
+                SendMouse(dlg, QEvent::MouseButtonRelease, at);
+            }
+            // A plain tap after it still works.
+            SendMouse(dlg, QEvent::MouseButtonPress, upperRight);
+            SendMouse(dlg, QEvent::MouseButtonRelease, upperRight);
+            upperAfter = dlg.Display().m_upperScreen;
+            lowerAfter = dlg.Display().m_lowerScreen;
+            dlg.RequestExit();
+        });
+        return CHomeDlg::kMainScreens;
+    };
+    dlg.exec();
+    EXPECT_EQ(upperAfter, 3) << "one step for the double tap, one for the tap";
+    EXPECT_EQ(lowerAfter, 2) << "one step for the double tap";
+}
+
+// The worker's answer to the data-loss pause and the window's own fallback
+// may both arrive: one home screen, never one inside another.
+TEST_F(MainDisplayWindow, ASecondPauseWhileHomeShowsStacksNoSecondHome)
+{
+    CMainDisplayDlg dlg(model, resources, gps, home, workers);
+    int depth = 0;
+    int deepest = 0;
+    int runs = 0;
+    dlg.m_runHome = [&](CHomeDlg&) {
+        ++runs;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (runs == 1) {
+            --depth;
+            return CHomeDlg::kMainScreens;
+        }
+        // A second pause arrives while this home screen is up.
+        windows.Post(dlg.m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        --depth;
+        return CHomeDlg::kExit;
+    };
+    QTimer::singleShot(100, &dlg, [&] { windows.Post(dlg.m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0); });
+    dlg.exec();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(deepest, 1);
+}
+
+// SIGTERM at ignition off while a message box waits for an answer: the box
+// goes, the program leaves as Exit does, well within two seconds.
+TEST_F(MainDisplayWindow, ExitRequestClosesAnOpenMessageBox)
+{
+    platform::QtUi boxes;
+    HomeContext withBoxes{settings, registry, boxes, windows};
+    // Box of the home screen ("Unable to find GPS data", the port is missing),
+    // and the warning before it ("GPS Data Lost.").
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "GPS Data Lost." : "Unable to find GPS data");
+        CMainDisplayDlg dlg(model, resources, gps, withBoxes, workers);
+        boxes.SetParent(&dlg);
+        int homes = 0;
+        if (lost) {
+            dlg.m_runHome = [&](CHomeDlg& h) { return ++homes == 1 ? CHomeDlg::kMainScreens : h.Run(); };
+        }
+        QElapsedTimer clock;
+        qint64 exitAfter = -1;
+        QString boxText;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || clock.isValid())
+                return;
+            boxText = box->text();
+            clock.start();
+            dlg.RequestExit();
+        });
+        poll.start(20);
+        QTimer::singleShot(8000, &dlg, [&] { dlg.done(QDialog::Rejected); });  // a stuck box fails, not hangs
+        dlg.exec();
+        exitAfter = clock.isValid() ? clock.elapsed() : -1;
+        poll.stop();
+        boxes.SetParent(nullptr);
+        EXPECT_TRUE(boxText.startsWith(lost ? "GPS Data Lost." : "Unable to find GPS data")) << boxText.toStdString();
+        EXPECT_GE(exitAfter, 0);
+        EXPECT_LT(exitAfter, 500) << "the window ended at once";
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.ExitCode(), 0);
+    }
 }
 
 }  // namespace

@@ -101,18 +101,45 @@ INSTANTIATE_TEST_SUITE_P(
                        p.Script(1, 4800, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48\r\n");
                    },
                    0xFFF00000u, false},
+        // A streaming receiver is met wherever the read lands: a cut sentence
+        // first, noise before the first sentence, a damaged one before a good one.
         StatusCase{"MidSentence",
                    [](auto& p) {
                        p.AddPort(1);
                        p.Script(1, 4800, "0.9,545.4,M,46.9,M,,*47\r\n" + kGga);
                    },
-                   0xFFF00000u, false},
-        StatusCase{"SentenceBeyondHundredBytes",
+                   0xFF000000u, true},
+        StatusCase{"MidSentenceInSmallReads",
+                   [](auto& p) {
+                       p.AddPort(1);
+                       p.Script(1, 4800, "4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n" + kGga);
+                       p.SetReadChunk(1, 7);
+                   },
+                   0xFF000000u, true},
+        StatusCase{"SentenceAfterHundredBytesOfNoise",
                    [](auto& p) {
                        p.AddPort(1);
                        p.Script(1, 4800, std::string(100, 'x') + kGga);
                    },
+                   0xFF000000u, true},
+        StatusCase{"DamagedThenGood",
+                   [](auto& p) {
+                       p.AddPort(1);
+                       p.Script(1, 4800, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48\r\n" + kGga);
+                   },
+                   0xFF000000u, true},
+        StatusCase{"SentenceBeyondTheTestBuffer",
+                   [](auto& p) {
+                       p.AddPort(1);
+                       p.Script(1, 4800, std::string(400, 'x') + kGga);
+                   },
                    0xFFFF0000u, false},
+        StatusCase{"ChecksumCutOff",
+                   [](auto& p) {
+                       p.AddPort(1);
+                       p.Script(1, 4800, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4");
+                   },
+                   0xFFF00000u, false},
         StatusCase{"Good",
                    [](auto& p) {
                        p.AddPort(1);

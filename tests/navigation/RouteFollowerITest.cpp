@@ -124,6 +124,31 @@ TEST_F(RouteFollowerThread, StartsOnceAndEndsWithinTenMillisecondsOfQuit)
     EXPECT_LT(took[took.size() / 2], 10ms);
 }
 
+// The main screens left and entered again at once: the start comes before
+// the last thread has taken its quit, and following must not stay off.
+TEST_F(RouteFollowerThread, StartRightAfterQuitRunsAFreshThread)
+{
+    RouteFollowerWorker worker(m_trak, m_route, m_progress);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(worker.Start());
+        worker.Quit();
+        ASSERT_TRUE(worker.Start()) << "round " << round;
+        // Whatever the old thread was doing, a thread runs afterwards.
+        std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(worker.IsRunning()) << "round " << round;
+        worker.Quit();
+        worker.Join();
+        EXPECT_FALSE(worker.IsRunning());
+    }
+    // And it follows: a fix beside the route gives distances.
+    ASSERT_TRUE(worker.Start());
+    worker.Quit();
+    ASSERT_TRUE(worker.Start());
+    const Spot p{210.0, 4.0};
+    Fix(p, 20.0, 0.0);
+    EXPECT_TRUE(AwaitDistances(Between(p, kB), Between(kA, p)));
+}
+
 TEST_F(RouteFollowerThread, FollowsAScriptedDriveAlongTheRoute)
 {
     StartMeasured();

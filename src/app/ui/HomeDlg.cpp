@@ -9,6 +9,7 @@
 
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/GpsRegistry.h"
 #include "platform/Registry.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kHomePicture = 172;
 const char* const kNotice = "Kelmora";
+const char* const kPortNotSavedText = "Unable to save the GPS port and baud rate in the registry.";
 
 QString ButtonStyle(const QColor& colour)
 {
@@ -53,6 +55,10 @@ int CHomeDlg::Run()
 {
     if (!Open())
         return kFailed;
+    // Told to end while a box of the opening was up: the modal run would
+    // start after the answer and wait for ever.
+    if (m_exitPressed)
+        return kExit;
     return exec();
 }
 
@@ -70,10 +76,7 @@ bool CHomeDlg::Open()
     m_versionText = "Version " + version;
     m_releaseText = "Release " + date;
 
-    if (!WritePortValue(registry, m_context.settings.m_port) || !WriteBaudValue(registry, m_context.settings.m_baud)) {
-        m_context.ui.ShowMessage(kFailureCaption, kMissingKeyText, platform::MessageIcon::Error);
-        return false;
-    }
+    WritePortAndBaud();
 
     // The Configuration menu on a blue bar along the bottom. Items whose
     // windows are not part of this program yet show but cannot be chosen.
@@ -112,6 +115,18 @@ bool CHomeDlg::Open()
     return true;
 }
 
+void CHomeDlg::WritePortAndBaud()
+{
+    if (!m_context.keepPortInRegistry)
+        return;
+    const bool written = WritePortValue(m_context.registry, m_context.settings.m_port) &&
+                         WriteBaudValue(m_context.registry, m_context.settings.m_baud);
+    // The key is there (checked on opening), so this is a write that failed,
+    // a read-only or full disk: the receiver still works for this run.
+    if (!written)
+        m_context.ui.ShowMessage(kAppCaption, kPortNotSavedText, platform::MessageIcon::Exclamation);
+}
+
 bool CHomeDlg::PostRegister(platform::WindowHandle window)
 {
     return m_pGpsThread != nullptr && m_pGpsThread->Post(TM_REGISTER, window, 0);
@@ -123,14 +138,20 @@ bool CHomeDlg::event(QEvent* e)
         return QDialog::event(e);
     const platform::Message& message = static_cast<platform::PostedMessageEvent*>(e)->message();
     if (message.id == WM_GPS_FOUND)
-        OnGpsFound();
+        OnGpsFound(message.wParam);
     else if (message.id == WM_GPS_FAIL)
         OnGpsFail();
+    else if (message.id == WM_GPS_RMC_SEEN)
+        OnReceiverHeard();
     return true;
 }
 
-void CHomeDlg::OnGpsFound()
+void CHomeDlg::OnGpsFound(platform::WParam code)
 {
+    // Code 1: the search found the receiver and the settings now name it;
+    // kept, so the next start opens it at once.
+    if (code == 1)
+        WritePortAndBaud();
     m_gpsNotFound = false;
     ShowButtonColour();
     if (m_enterOnFound)
@@ -144,9 +165,39 @@ void CHomeDlg::OnGpsFail()
                   "Unable to find GPS data\nCOM%d, Baud %d.\n\nPlease ensure Bluetooth is bound and running.\n\n"
                   "Press OK to Auto-detect GPS.",
                   m_context.settings.m_port.load(), m_context.settings.m_baud.load());
-    if (m_context.ui.ShowMessage(kAppCaption, text, platform::MessageIcon::Exclamation,
-                                 platform::MessageButtons::OkCancel) == platform::MessageResult::Ok)
+    const platform::MessageResult answer = m_context.ui.ShowMessage(
+        kAppCaption, text, platform::MessageIcon::Exclamation, platform::MessageButtons::OkCancel);
+    // The screen may have been left while the box was up (a receiver heard,
+    // the program told to end).
+    if (answer == platform::MessageResult::Ok && isVisible())
+        StartAutoDetect();
+}
+
+// Data is flowing again after a loss (or arrived after a failed test): the
+// main screens are open again.
+void CHomeDlg::OnReceiverHeard()
+{
+    if (m_gpsNotFound)
+        OnGpsFound(0);
+}
+
+void CHomeDlg::StartAutoDetect()
+{
+    CSettings& s = m_context.settings;
+    // A fresh install names no port and no rate; the search then starts at
+    // the first port and the first rate of its list, and still covers them all.
+    if (s.m_port < 1 || s.m_port > 8)
+        s.m_port = 1;
+    if (!CGpsInterface::IsAutoDetectBaud(s.m_baud))
+        s.m_baud = 4800;
+    // The GPS Setup window runs the search where the driver can watch it; a
+    // home screen without one runs it directly.
+    if (m_context.gps != nullptr) {
         OpenGpsSetup(true);
+        return;
+    }
+    if (m_pGpsThread == nullptr || !m_pGpsThread->Post(TM_AUTODETECT, 0, 0))
+        m_context.ui.ShowMessage(kAppCaption, "Error Posting Message", platform::MessageIcon::Exclamation);
 }
 
 void CHomeDlg::ShowButtonColour()
@@ -165,8 +216,16 @@ void CHomeDlg::PressMainScreens()
     done(kMainScreens);
 }
 
+// Escape and the window's close button are the screen's Cancel, which is
+// "Main Screens" with its check; only "Exit" ends the program.
+void CHomeDlg::reject()
+{
+    PressMainScreens();
+}
+
 void CHomeDlg::PressExit()
 {
+    m_exitPressed = true;
     if (!PostRegister(platform::kNoWindow))
         m_context.ui.ShowMessage(kAppCaption, "Error Posting Message", platform::MessageIcon::Exclamation);
     done(kExit);

@@ -32,6 +32,9 @@ struct HomeContext {
     CGpsInterface* gps = nullptr;
     const platform::SerialPortOpener* ports = nullptr;
     CCarSetup* carSetup = nullptr;  // edited by "Car Set Up"
+    // False while a replay stands in for the receiver: its port is for that
+    // run only and must not reach the registry.
+    bool keepPortInRegistry = true;
 };
 
 class CHomeDlg : public QDialog {
@@ -67,11 +70,17 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void reject() override;
 
 private:
     bool Open();
-    void OnGpsFound();
+    void OnGpsFound(platform::WParam code);
     void OnGpsFail();
+    void OnReceiverHeard();
+    // Runs the search over ports and baud rates for the "Unable to find GPS
+    // data" box's OK; its answer comes back as WM_GPS_FOUND or WM_GPS_FAIL.
+    void StartAutoDetect();
+    void WritePortAndBaud();
     void ShowButtonColour();
     bool PostRegister(platform::WindowHandle window);
     // The Configuration items whose windows this screen opens (HomeConfiguration.cpp).
@@ -85,6 +94,7 @@ private:
     QPushButton* m_exitButton = nullptr;
     QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
     bool m_gpsNotFound = true;
+    bool m_exitPressed = false;
     std::string m_versionText;
     std::string m_releaseText;
     std::unique_ptr<platform::QtWindowReceiver> m_receiver;

@@ -175,6 +175,7 @@ bool CTripApp::InitInstance()
 
     HomeContext home{globals.settings, registry, ui, windows, &globals.gps, &ports};
     home.carSetup = &globals.carSetup;
+    home.keepPortInRegistry = m_options.replayLog.empty();
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();
@@ -194,14 +195,14 @@ bool CTripApp::InitInstance()
     // Declared after the globals, so both end before anything they read goes.
     AlarmMonitor alarmMonitor(globals.gps, globals.motion, globals.presentTrak, globals.settings, globals.timeOffset,
                               globals.alarms, sound);
-    platform::WorkerThread routeThread;
+    RouteFollowerWorker routeFollower(globals.presentTrak, globals.route, globals.routeProgress);
     workers.startOnMainScreens = [&] {
         alarmMonitor.Start();
-        StartRouteFollower(routeThread, globals.presentTrak, globals.route, globals.routeProgress);
+        routeFollower.Start();
     };
     workers.quitOnHome = [&] {
         alarmMonitor.Quit();
-        routeThread.Post(TM_QUIT);
+        routeFollower.Quit();
     };
     {
         auto resources = std::make_unique<CDisplayResources>();

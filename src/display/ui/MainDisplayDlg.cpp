@@ -1,9 +1,12 @@
 #include "display/ui/MainDisplayDlg.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+
+#include <utility>
 
 #include "app/Settings.h"
 #include "app/ui/DisplayResources.h"
@@ -98,12 +101,23 @@ void CMainDisplayDlg::ShowAreas(unsigned areas)
 
 void CMainDisplayDlg::GoHome(int reason)
 {
+    // The worker's answer to the data-loss pause and the window's own
+    // fallback can both arrive; whichever comes second finds the home screen
+    // (or the warning before it) already there and must not stack another.
+    if (m_goingHome)
+        return;
+    m_goingHome = true;
     m_display.ResetNoDataTicks();
     m_monitorTimer.stop();
     if (m_workers.quitOnHome)
         m_workers.quitOnHome();
     if (reason == kPauseDataLost)
         m_home.ui.ShowMessage(kAppCaption, kDataLostText, platform::MessageIcon::Exclamation);
+    if (m_exitRequested) {
+        m_goingHome = false;
+        LeaveProgram();
+        return;
+    }
     if (m_fullScreen)
         showNormal();
 
@@ -114,7 +128,8 @@ void CMainDisplayDlg::GoHome(int reason)
     m_currentHome = &home;
     const int result = m_runHome(home);
     m_currentHome = nullptr;
-    if (result == CHomeDlg::kMainScreens) {
+    m_goingHome = false;
+    if (result == CHomeDlg::kMainScreens && !m_exitRequested) {
         EnterMainScreens();
         return;
     }
@@ -126,11 +141,27 @@ void CMainDisplayDlg::GoHome(int reason)
 
 void CMainDisplayDlg::RequestExit()
 {
+    m_exitRequested = true;
     if (m_currentHome != nullptr) {
         platform::CloseModalWindowsAbove(m_currentHome);
         m_currentHome->PressExit();
-        return;
     }
+    // A message box runs a loop of its own inside ours: closing it lets every
+    // loop unwind to the exit (a box nobody answers must not keep a car PC
+    // that is shutting down waiting).
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* box = qobject_cast<QDialog*>(window);
+        if (box != nullptr && box != this && box != m_currentHome && box->isVisible())
+            box->done(QDialog::Rejected);
+    }
+    if (m_currentHome != nullptr || m_goingHome)
+        return;  // GoHome finishes the exit once its box or screen returns
+    LeaveProgram();
+}
+
+void CMainDisplayDlg::LeaveProgram()
+{
     m_monitorTimer.stop();
     if (m_pGpsThread != nullptr)
         m_pGpsThread->Post(TM_QUIT);
@@ -198,8 +229,17 @@ void CMainDisplayDlg::mousePressEvent(QMouseEvent* e)
     ShowAreas(TouchPress(m_display, at.x(), at.y()));
 }
 
+void CMainDisplayDlg::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // Qt reports the second press of a double tap here; it is consumed, and
+    // so is the release that ends it, so a double tap acts only once.
+    m_swallowRelease = true;
+}
+
 void CMainDisplayDlg::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (std::exchange(m_swallowRelease, false))
+        return;
     if (!OnMainScreens())
         return;
     const QPoint at = ScreenPoint(e->position());
@@ -222,6 +262,12 @@ void CMainDisplayDlg::keyPressEvent(QKeyEvent* e)
                 KeyDown(m_display, k.deviceKey);
             return;
         }
+    }
+    // The window has no buttons, so Qt's own handling would take Enter only
+    // for a default button and drop it: both Enter keys give the OK command.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        accept();
+        return;
     }
     QDialog::keyPressEvent(e);
 }

@@ -63,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void accept() override;
@@ -72,6 +73,7 @@ private:
     void StartUp();
     void GoHome(int reason);
     void EnterMainScreens();
+    void LeaveProgram();
     void PauseWorker(int reason);
     void ShowAreas(unsigned areas);
     QPoint ScreenPoint(const QPointF& at) const;
@@ -88,5 +90,8 @@ private:
     bool m_started = false;
     bool m_enterOnFound = false;
     bool m_fullScreen = false;
+    bool m_swallowRelease = false;
+    bool m_goingHome = false;
+    bool m_exitRequested = false;  // from the pause until the home screen returns  // the release that ends a double tap
     int m_exitCode = 0;
 };

@@ -65,16 +65,6 @@ SysResult SysIoctl(int fd, unsigned long request, void* argument)
     return r;
 }
 
-// The requests whose argument is a number rather than a record.
-SysResult SysIoctl(int fd, unsigned long request, int value)
-{
-    SysResult r;
-    do
-        r = Capture(::ioctl(fd, request, value));
-    while (r.Failed() && r.error == EINTR);
-    return r;
-}
-
 SysResult SysRead(int fd, char* buffer, std::size_t count)
 {
     SysResult r;
@@ -230,8 +220,16 @@ public:
             return false;
         if (!SetCharacterFormat(t, settings))
             return false;
+        const auto previous = t.c_ospeed;
         SetSpeed(t, settings.baud);
-        return !SysIoctl(m_fd, TCSETS2, &t).Failed();
+        if (SysIoctl(m_fd, TCSETS2, &t).Failed())
+            return false;
+        // Bytes that came in at another rate mean nothing at this one (and a
+        // driver that buffers them would let a test at the wrong rate pass).
+        // At an unchanged rate the receiver's stream is kept.
+        if (previous != t.c_ospeed)
+            ::ioctl(m_fd, TCFLSH, TCIFLUSH);
+        return true;
     }
 
     int Read(char* buffer, int maxBytes) override
@@ -353,8 +351,10 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
     const SysResult set = SysIoctl(fd, TCSETS2, &t);
     if (set.Failed())
         return fail(set);
-    // Bytes that piled up before we owned the port belong to nobody.
-    SysIoctl(fd, TCFLSH, TCIFLUSH);
+    // What the receiver has already sent is kept: a receiver that streams
+    // without pause has nothing else to offer, and the port test and the
+    // parser both find their way in from any point of the stream. Setting a
+    // new rate throws away what came at the old one.
     m_lastError = 0;
     return std::make_unique<TermiosSerialPort>(fd);
 }
