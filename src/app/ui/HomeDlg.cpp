@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "gps/GpsMessages.h"
+#include "navigation/ui/TrakDlg.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtSurface.h"
@@ -102,6 +103,14 @@ bool CHomeDlg::Open()
         action->setData(item.command);
         action->setEnabled(false);
     }
+    for (QAction* action : configuration->actions())
+        if (action->data().toInt() == kCmdTrak && m_context.navigation != nullptr) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, [this] {
+                CTrakDlg trak(*m_context.navigation, this);
+                trak.exec();
+            });
+        }
     configurationButton->setMenu(configuration);
     m_menuBar->show();
 

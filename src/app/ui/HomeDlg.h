@@ -14,6 +14,7 @@
 
 class CSettings;
 class QPushButton;
+struct NavigationContext;
 namespace platform {
 class Registry;
 class Ui;
@@ -25,6 +26,8 @@ struct HomeContext {
     platform::Registry& registry;
     platform::Ui& ui;
     platform::WindowTable& windows;
+    // The lists the Trak window works on; without them "Trak" stays disabled.
+    const NavigationContext* navigation = nullptr;
 };
 
 class CHomeDlg : public QDialog {

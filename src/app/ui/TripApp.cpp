@@ -19,6 +19,7 @@
 #include "app/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"
 #include "display/ui/MainDisplayDlg.h"
+#include "navigation/ui/NavigationContext.h"
 #include "gps/GpsMessages.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
@@ -48,6 +49,8 @@ const char* const kUsage =
     "               [--quit-after SECONDS] [--snapshot FILE.png]\n"
     "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
 
+}  // namespace
+
 // The data files last used, each through its own loader, in this order.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui)
 {
@@ -65,8 +68,6 @@ void LoadLastFiles(CGlobals& g, platform::Ui& ui)
     if (s.m_lastRouteFile[0] != '\0')
         LoadRouteFile(ui, g.route, s.m_lastRouteFile);
 }
-
-}  // namespace
 
 bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message)
 {
@@ -151,7 +152,9 @@ bool CTripApp::InitInstance()
     palette.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
 
-    HomeContext home{globals.settings, registry, ui, windows};
+    const NavigationContext navigation{globals.settings, ui,          globals.presentTrak, globals.oldTrak,
+                                       globals.waypoints, globals.route, globals.alarms};
+    HomeContext home{globals.settings, registry, ui, windows, &navigation};
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();

@@ -15,6 +15,14 @@ struct TripOptions {
     std::string snapshot;  // PNG of the three areas written when the program ends
 };
 
+struct CGlobals;
+namespace platform {
+class Ui;
+}
+
+// The data files the configuration remembers, each through its own loader.
+void LoadLastFiles(CGlobals& g, platform::Ui& ui);
+
 // False with a message for bad options; --help fills help instead.
 bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message);
 
