@@ -18,6 +18,8 @@ constexpr double kLeastExtent = 20.0;
 constexpr double kStopSpeed = 0.1;  // m/s
 constexpr double kStopDistance = 50.0;  // metres
 constexpr int kTapReach = 200;  // pixels
+constexpr double kWalkHalfWidth = 111.0;  // pixels
+constexpr double kWalkHalfHeight = 121.0;
 
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kWhite = Rgb(255, 255, 255);
@@ -155,8 +157,11 @@ void CTrakView::Marker(platform::Surface& surface, const PlanePoint& p) const
 
 void CTrakView::DrawTrak(platform::Surface& surface, CTrakStore& trak, Colour ink)
 {
+    // The fit puts the extreme points exactly on the 220 x 240 pixel window's
+    // edges, where the walk's strict test would lose them to rounding; the
+    // walk looks one pixel further, the drawing test below still applies.
     PlanePoint p;
-    if (!trak.FirstVisible(p, 110.0 / m_scale, 120.0 / m_scale, 1))
+    if (!trak.FirstVisible(p, kWalkHalfWidth / m_scale, kWalkHalfHeight / m_scale, 1))
         return;
     surface.SetPen({platform::PenStyle::Solid, 1, ink});
     surface.SetBrush(kRed);
