@@ -30,7 +30,7 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Waypoints"));
     setFixedSize(240, 320);
-    m_list = new CReportList(this, {{"Name", 0}, {"5LA", 44}, {"Lat", 62}, {"Long", 68}});
+    m_list = new CReportList(this, {{"Name", 0}, {"5LA", 40}, {"Lat", 66}, {"Long", 74}});
     m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
 
     m_menuBar = new CBlueMenuBar(this);
