@@ -17,6 +17,21 @@ void Fill(RoutePoint& slot, double lat, double lon, std::string_view name)
 
 }  // namespace
 
+CRouteList::CRouteList(const CRouteList& other)
+{
+    const std::lock_guard<std::mutex> lock(other.m_mutex);
+    m_points = other.m_points;
+}
+
+CRouteList& CRouteList::operator=(const CRouteList& other)
+{
+    if (this != &other) {
+        const std::scoped_lock lock(m_mutex, other.m_mutex);
+        m_points = other.m_points;
+    }
+    return *this;
+}
+
 bool CRouteList::AppendPoint(double lat, double lon, std::string_view name)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -30,8 +30,9 @@ class CRouteList {
 public:
     CRouteList() = default;
     virtual ~CRouteList() = default;
-    CRouteList(const CRouteList&) = delete;
-    CRouteList& operator=(const CRouteList&) = delete;
+    // Copies take the other route's points under its lock.
+    CRouteList(const CRouteList& other);
+    CRouteList& operator=(const CRouteList& other);
 
     // False when 100 points are stored. A name longer than 50 characters is cut.
     bool AppendPoint(double lat, double lon, std::string_view name);
