@@ -135,6 +135,52 @@ void Lamp(QPainter& p, const QColor& colour)
     p.drawEllipse(QRectF(1, 1, 11, 11));
 }
 
+// The list windows' buttons, red on grey, 16 x 16 each: 0 add, 1 edit,
+// 2 delete, 3 up, 4 down.
+void ListStrip(QPainter& p, int, int)
+{
+    const QColor red(200, 0, 0);
+    p.setPen(QPen(red, 3));
+    p.drawLine(QPointF(8, 2), QPointF(8, 14));
+    p.drawLine(QPointF(2, 8), QPointF(14, 8));
+    p.setPen(QPen(red, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(19, 3, 10, 10), 30 * 16, 240 * 16);
+    p.setBrush(red);
+    p.drawPolygon(QPolygonF({QPointF(27, 1), QPointF(31, 6), QPointF(25, 7)}));
+    p.setPen(QPen(red, 3));
+    p.drawLine(QPointF(35, 3), QPointF(45, 13));
+    p.drawLine(QPointF(45, 3), QPointF(35, 13));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(56, 3), QPointF(62, 13), QPointF(50, 13)}));
+    p.drawPolygon(QPolygonF({QPointF(66, 3), QPointF(78, 3), QPointF(72, 13)}));
+}
+
+// The Trak window's buttons on grey, 16 x 16 each; 10 previous stop, 11 next
+// stop, 14 add a waypoint (a red flag with a black plus).
+void TrakStrip(QPainter& p, int, int)
+{
+    const auto image = [](int n) { return 16.0 * n; };
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    const double a = image(10);
+    p.fillRect(QRectF(a + 2, 3, 2, 10), Qt::black);
+    p.drawPolygon(QPolygonF({QPointF(a + 9, 3), QPointF(a + 9, 13), QPointF(a + 4, 8)}));
+    p.drawPolygon(QPolygonF({QPointF(a + 14, 3), QPointF(a + 14, 13), QPointF(a + 9, 8)}));
+    const double b = image(11);
+    p.drawPolygon(QPolygonF({QPointF(b + 2, 3), QPointF(b + 2, 13), QPointF(b + 7, 8)}));
+    p.drawPolygon(QPolygonF({QPointF(b + 7, 3), QPointF(b + 7, 13), QPointF(b + 12, 8)}));
+    p.fillRect(QRectF(b + 12, 3, 2, 10), Qt::black);
+    const double c = image(14);
+    p.fillRect(QRectF(c + 3, 1, 1.5, 14), Qt::black);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 0, 0));
+    p.drawPolygon(QPolygonF({QPointF(c + 4.5, 1), QPointF(c + 14, 4.5), QPointF(c + 4.5, 8)}));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(c + 11, 9), QPointF(c + 11, 15));
+    p.drawLine(QPointF(c + 8, 12), QPointF(c + 14, 12));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,7 +209,9 @@ int main(int argc, char** argv)
     ok &= Write(out, 141, 38, 38, grey, [](QPainter& p, int w, int h) { Frame(p, w, h, false); });
     ok &= Write(out, 142, 38, 38, grey, [](QPainter& p, int w, int h) { Frame(p, w, h, true); });
     ok &= Write(out, 151, 30, 30, grey, [](QPainter& p, int, int) { Diskette(p); });
+    ok &= Write(out, 156, 80, 16, grey, ListStrip);
     ok &= Write(out, 172, 240, 268, black, HomePicture);
+    ok &= Write(out, 175, 240, 16, grey, TrakStrip);
     ok &= Write(out, 182, 13, 13, grey, [](QPainter& p, int, int) { Lamp(p, QColor(0, 220, 0)); });
     ok &= Write(out, 183, 13, 13, grey, [](QPainter& p, int, int) { Lamp(p, QColor(230, 0, 0)); });
     ok &= Write(out, 184, 13, 13, grey, [](QPainter& p, int, int) { Lamp(p, QColor(240, 220, 0)); });

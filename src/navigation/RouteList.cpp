@@ -17,8 +17,24 @@ void Fill(RoutePoint& slot, double lat, double lon, std::string_view name)
 
 }  // namespace
 
+CRouteList::CRouteList(const CRouteList& other)
+{
+    const std::lock_guard<std::mutex> lock(other.m_mutex);
+    m_points = other.m_points;
+}
+
+CRouteList& CRouteList::operator=(const CRouteList& other)
+{
+    if (this != &other) {
+        const std::scoped_lock lock(m_mutex, other.m_mutex);
+        m_points = other.m_points;
+    }
+    return *this;
+}
+
 bool CRouteList::AppendPoint(double lat, double lon, std::string_view name)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     RoutePoint* slot = m_points.Append();
     if (slot == nullptr)
         return false;
@@ -28,6 +44,7 @@ bool CRouteList::AppendPoint(double lat, double lon, std::string_view name)
 
 bool CRouteList::InsertPoint(int index, double lat, double lon, std::string_view name)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     RoutePoint* slot = m_points.Insert(index);
     if (slot == nullptr)
         return false;
@@ -37,26 +54,37 @@ bool CRouteList::InsertPoint(int index, double lat, double lon, std::string_view
 
 bool CRouteList::GetPoint(int index, RoutePoint& out) const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_points.Get(index, out);
 }
 
 bool CRouteList::FirstPoint(RoutePoint& out)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_points.First(out);
 }
 
 bool CRouteList::NextPoint(RoutePoint& out)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_points.Next(out);
+}
+
+int CRouteList::Count() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_points.Count();
 }
 
 bool CRouteList::RemovePoint(int index)
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_points.Remove(index);
 }
 
 void CRouteList::WriteText(std::string& out) const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     CDataFileWriter writer;
     for (int i = 0; i < m_points.Count(); ++i) {
         const RoutePoint& p = m_points.At(i);
@@ -72,8 +100,8 @@ bool CRouteList::ReadText(std::string_view text, bool cut)
 {
     using Result = CDataFileReader::Result;
     CDataFileReader reader(text, cut);
-    CRouteList read;
-    while (!read.m_points.Full()) {
+    Points read;
+    while (!read.Full()) {
         double lat = 0.0;
         double lon = 0.0;
         const Result first = reader.ReadNumber(lat);
@@ -85,9 +113,10 @@ bool CRouteList::ReadText(std::string_view text, bool cut)
         if (first == Result::Bad || reader.ReadNumber(lon) != Result::Read ||
             !reader.EndOfLine() || !reader.ReadLine(name))
             return false;
-        read.AppendPoint(lat, lon, name);
+        Fill(*read.Append(), lat, lon, name);
     }
-    *this = read;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_points = read;
     return m_points.Count() > 0;
 }
 

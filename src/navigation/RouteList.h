@@ -1,8 +1,11 @@
 // The route: at most 100 named points to be passed in turn, with the ".rte"
-// file it is saved to and loaded from. Changed on the user-interface thread
-// only while the route follower is stopped; the follower only calls GetPoint.
+// file it is saved to and loaded from. Changed on the user-interface thread;
+// the route follower only calls GetPoint. Every operation holds the list's
+// lock, so a follower still finishing its last cycle while the Route window
+// edits reads whole points.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,9 @@ class CRouteList {
 public:
     CRouteList() = default;
     virtual ~CRouteList() = default;
+    // Copies take the other route's points under its lock.
+    CRouteList(const CRouteList& other);
+    CRouteList& operator=(const CRouteList& other);
 
     // False when 100 points are stored. A name longer than 50 characters is cut.
     bool AppendPoint(double lat, double lon, std::string_view name);
@@ -38,7 +44,7 @@ public:
     bool NextPoint(RoutePoint& out);
     // Later points move down one place.
     bool RemovePoint(int index);
-    int Count() const { return m_points.Count(); }
+    int Count() const;
 
     // The ".rte" text: per point "%f %f" (latitude, longitude) and the name line.
     void WriteText(std::string& out) const;
@@ -53,7 +59,10 @@ public:
     bool Load(const std::string& path);
 
 private:
-    CSlotList<RoutePoint, kMaxRoutePoints> m_points;
+    using Points = CSlotList<RoutePoint, kMaxRoutePoints>;
+
+    mutable std::mutex m_mutex;
+    Points m_points;
 };
 
 // The start-up load of the remembered route file; "Unable to Load Route." when

@@ -42,3 +42,24 @@ inline constexpr int kIdcGearSpeed[6] = {1018, 1019, 1020, 1021, 1022, 1023};
 inline constexpr int kIdcSpeedUnit = 1052;
 inline constexpr int kIdcTorqueRpm = 1073;
 inline constexpr int kIdcPowerRpm = 1074;
+
+// The Trak, Waypoints, Route and Alarms windows.
+inline constexpr int kCmdFileLoad = 32798;
+inline constexpr int kCmdFileSave = 57603;
+inline constexpr int kCmdOpenWaypoints = 32866;
+inline constexpr int kCmdOpenRoute = 32867;
+inline constexpr int kCmdOpenAlarms = 32868;
+inline constexpr int kCmdViewAlarms = 32900;
+inline constexpr int kCmdViewWaypoints = 32901;
+inline constexpr int kCmdViewRoutes = 32902;
+inline constexpr int kCmdViewOldTrak = 32903;
+inline constexpr int kCmdViewPresentTrak = 32904;
+inline constexpr int kCmdPreviousStop = 32863;
+inline constexpr int kCmdAddTrakWaypoint = 32874;
+inline constexpr int kCmdNextStop = 32891;
+inline constexpr int kCmdListAdd = 32824;
+inline constexpr int kCmdListEdit = 32833;
+inline constexpr int kCmdListDelete = 32828;
+inline constexpr int kCmdMoveUp = 32917;
+inline constexpr int kCmdMoveDown = 32918;
+inline constexpr int kCmdSetFromWaypoints = 32928;

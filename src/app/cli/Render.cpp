@@ -10,6 +10,7 @@
 
 #include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
+#include "app/cli/RenderWindow.h"
 #include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
@@ -86,8 +87,12 @@ int RunRender(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
+        std::fputs("\nWith --window NAME it draws one window instead (--window --help).\n", stdout);
         return 0;
     }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--window") == 0)
+            return RunRenderWindow(argc, argv);
     RenderArguments a;
     if (!Parse(argc, argv, a)) {
         std::fputs(kUsage, stderr);

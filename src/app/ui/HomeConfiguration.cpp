@@ -6,6 +6,7 @@
 #include "appearance/ui/DisplaysDlg.h"
 #include "gps/ui/GpsSetupDlg.h"
 #include "motion/ui/CarSetupDlg.h"
+#include "navigation/ui/TrakDlg.h"
 #include "resources/CommandIds.h"
 
 bool CHomeDlg::OpensWindow(int command) const
@@ -15,6 +16,7 @@ bool CHomeDlg::OpensWindow(int command) const
     case kCmdDisplay: return true;
     case kCmdGps: return m_context.gps != nullptr;
     case kCmdCarSetUp: return m_context.carSetup != nullptr;
+    case kCmdTrak: return m_context.navigation != nullptr;
     default: return false;
     }
 }
@@ -36,6 +38,10 @@ void CHomeDlg::OpenConfigurationWindow(int command)
     case kCmdCarSetUp:
         if (m_context.carSetup != nullptr)
             CCarSetupDlg(m_context.settings, *m_context.carSetup, m_context.ui, this).exec();
+        break;
+    case kCmdTrak:
+        if (m_context.navigation != nullptr)
+            CTrakDlg(*m_context.navigation, this).exec();
         break;
     default: break;
     }

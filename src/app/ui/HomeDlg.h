@@ -16,6 +16,7 @@ class CGpsInterface;
 class CSettings;
 class CCarSetup;
 class QPushButton;
+struct NavigationContext;
 namespace platform {
 class Registry;
 class SerialPortOpener;
@@ -35,6 +36,8 @@ struct HomeContext {
     // False while a replay stands in for the receiver: its port is for that
     // run only and must not reach the registry.
     bool keepPortInRegistry = true;
+    // The lists the Trak window works on; without them "Trak" stays disabled.
+    const NavigationContext* navigation = nullptr;
 };
 
 class CHomeDlg : public QDialog {

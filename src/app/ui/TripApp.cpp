@@ -23,6 +23,7 @@
 #include "astro/MoonSearch.h"
 #include "display/StatusBand.h"
 #include "display/ui/MainDisplayDlg.h"
+#include "navigation/ui/NavigationContext.h"
 #include "gps/GpsMessages.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
@@ -67,6 +68,8 @@ const char* const kUsage =
     "               [--quit-after SECONDS] [--snapshot FILE.png] [--screens U,L,B]\n"
     "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
 
+}  // namespace
+
 // The data files last used, each through its own loader, in this order.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui)
 {
@@ -84,8 +87,6 @@ void LoadLastFiles(CGlobals& g, platform::Ui& ui)
     if (s.m_lastRouteFile[0] != '\0')
         LoadRouteFile(ui, g.route, s.m_lastRouteFile);
 }
-
-}  // namespace
 
 bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message)
 {
@@ -173,9 +174,12 @@ bool CTripApp::InitInstance()
     palette.setColor(QPalette::WindowText, Qt::black);
     QApplication::setPalette(palette);
 
+    const NavigationContext navigation{globals.settings, ui,          globals.presentTrak, globals.oldTrak,
+                                       globals.waypoints, globals.route, globals.alarms};
     HomeContext home{globals.settings, registry, ui, windows, &globals.gps, &ports};
     home.carSetup = &globals.carSetup;
     home.keepPortInRegistry = m_options.replayLog.empty();
+    home.navigation = &navigation;
     MainDisplayModel model{globals.settings,     globals.gps, globals.motion, globals.presentTrak,
                            globals.lowerScreens, &power,      &globals.alarms, &globals.waypoints};
     model.journal = journal.get();

@@ -16,6 +16,14 @@ struct TripOptions {
     int screens[3] = {1, 1, 1};  // the upper screen, lower screen and band mode shown first
 };
 
+struct CGlobals;
+namespace platform {
+class Ui;
+}
+
+// The data files the configuration remembers, each through its own loader.
+void LoadLastFiles(CGlobals& g, platform::Ui& ui);
+
 // False with a message for bad options; --help fills help instead.
 bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message);
 

@@ -1,0 +1,112 @@
+#include "app/ui/BlueMenuBar.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPixmap>
+#include <QShortcut>
+#include <QToolButton>
+
+#include "platform/qt/QtSurface.h"
+
+namespace {
+
+constexpr int kImageSize = 16;
+
+}  // namespace
+
+CBlueMenuBar::CBlueMenuBar(QDialog* window) : QWidget(window), m_window(window)
+{
+    platform::LoadBitmapResources();
+    setObjectName(QStringLiteral("menuBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral(
+        "#menuBar { background-color: rgb(0,0,255); }"
+        "QToolButton { color: white; background: transparent; border: none; padding: 0px 6px; }"
+        "QToolButton:pressed, QToolButton:focus { background-color: rgb(0,0,160); }"
+        "QToolButton::menu-indicator { image: none; }"));
+    setGeometry(0, window->height() - kHeight, window->width(), kHeight);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+}
+
+QToolButton* CBlueMenuBar::NewButton()
+{
+    auto* button = new QToolButton(this);
+    button->setMinimumSize(kHeight, kHeight);
+    button->setFixedHeight(kHeight);
+    m_layout->insertWidget(m_layout->count() - 1, button);
+    return button;
+}
+
+QMenu* CBlueMenuBar::AddMenu(const QString& text, const QKeySequence& opener)
+{
+    QToolButton* button = NewButton();
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setStyleSheet(QStringLiteral("QMenu { background-color: white; color: black; }"
+                                       "QMenu::item { padding: 5px 16px 5px 24px; }"
+                                       "QMenu::item:selected { background-color: rgb(0,0,160); color: white; }"));
+    button->setMenu(menu);
+    auto* shortcut = new QShortcut(opener, m_window);
+    connect(shortcut, &QShortcut::activated, button, &QToolButton::showMenu);
+    return menu;
+}
+
+QAction* CBlueMenuBar::AddItem(QMenu* menu, const QString& text, int command, const QKeySequence& key)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(command);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        m_window->addAction(action);
+    }
+    return action;
+}
+
+QAction* CBlueMenuBar::AddButton(int strip, int image, const QString& tip, int command, const QKeySequence& key)
+{
+    const QPixmap pictures(QStringLiteral(":/bitmaps/%1.png").arg(strip));
+    auto* action = new QAction(QIcon(pictures.copy(image * kImageSize, 0, kImageSize, kImageSize)), tip, m_window);
+    action->setData(command);
+    action->setShortcut(key);
+    m_window->addAction(action);
+    QToolButton* button = NewButton();
+    button->setDefaultAction(action);
+    button->setIconSize(QSize(kImageSize, kImageSize));
+    button->setStyleSheet(QStringLiteral("QToolButton { background-color: rgb(192,192,192); margin: 3px 2px; }"
+                                         "QToolButton:pressed, QToolButton:focus { background-color: white; }"));
+    return action;
+}
+
+void CBlueMenuBar::AddSeparator()
+{
+    auto* gap = new QWidget(this);
+    gap->setFixedWidth(6);
+    m_layout->insertWidget(m_layout->count() - 1, gap);
+}
+
+void CBlueMenuBar::AddOk()
+{
+    auto* ok = new QToolButton(this);
+    ok->setText(QStringLiteral("OK"));
+    ok->setFixedHeight(kHeight);
+    ok->setMinimumWidth(36);
+    m_layout->addWidget(ok);
+    connect(ok, &QToolButton::clicked, m_window, &QDialog::accept);
+}
+
+QAction* CBlueMenuBar::Command(int command) const
+{
+    for (QAction* action : findChildren<QAction*>())
+        if (action->data().toInt() == command)
+            return action;
+    for (QAction* action : m_window->actions())
+        if (action->data().toInt() == command)
+            return action;
+    return nullptr;
+}

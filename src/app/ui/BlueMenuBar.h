@@ -1,0 +1,41 @@
+// The blue bar along the bottom of a window: drop-down menus and picture
+// buttons, then "OK" at the right end. Every command is a QAction of the
+// window too, so its key works wherever the focus is.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QDialog;
+class QHBoxLayout;
+class QMenu;
+class QToolButton;
+
+class CBlueMenuBar : public QWidget {
+public:
+    static constexpr int kHeight = 28;  // a finger's width
+
+    // Sits across the window's bottom edge.
+    explicit CBlueMenuBar(QDialog* window);
+
+    // A drop-down; the key opens it.
+    QMenu* AddMenu(const QString& text, const QKeySequence& opener);
+    // A command in a drop-down.
+    QAction* AddItem(QMenu* menu, const QString& text, int command, const QKeySequence& key = {});
+    // A 16 x 16 picture of an image strip (a compiled-in bitmap) as a button.
+    QAction* AddButton(int strip, int image, const QString& tip, int command, const QKeySequence& key);
+    void AddSeparator();
+    // The confirm button of the window's title bar on the device.
+    void AddOk();
+
+    // The action of a command number, or null.
+    QAction* Command(int command) const;
+
+private:
+    QToolButton* NewButton();
+
+    QDialog* m_window;
+    QHBoxLayout* m_layout;
+};

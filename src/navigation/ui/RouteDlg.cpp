@@ -1,0 +1,165 @@
+#include "navigation/ui/RouteDlg.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/Settings.h"
+#include "app/ui/BlueMenuBar.h"
+#include "app/ui/RememberPath.h"
+#include "app/ui/ReportList.h"
+#include "navigation/NavigationMessages.h"
+#include "navigation/RouteList.h"
+#include "navigation/WaypointList.h"
+#include "navigation/ui/WaypointPickerDlg.h"
+#include "platform/Ui.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+constexpr int kListStrip = 156;
+
+platform::FileWindowRequest RouteFileRequest(const char* remembered)
+{
+    return {"Waypoints (*.rte)|*.rte||", "rte", "Dravona.rte", remembered};
+}
+
+}  // namespace
+
+CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    setWindowTitle(QStringLiteral("Route"));
+    setFixedSize(240, 320);
+    m_list = new CReportList(this, {{"Name", 0}});
+    m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
+
+    m_menuBar = new CBlueMenuBar(this);
+    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
+    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
+    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    file->addSeparator();
+    m_menuBar->AddItem(file, QStringLiteral("Set From Waypoints"), kCmdSetFromWaypoints,
+                       QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_menuBar->AddButton(kListStrip, 0, QStringLiteral("Add"), kCmdListAdd, QKeySequence(Qt::Key_Insert));
+    m_menuBar->AddButton(kListStrip, 2, QStringLiteral("Delete"), kCmdListDelete, QKeySequence::Delete);
+    m_menuBar->AddSeparator();
+    m_menuBar->AddButton(kListStrip, 3, QStringLiteral("Move Up"), kCmdMoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up));
+    m_menuBar->AddButton(kListStrip, 4, QStringLiteral("Move Down"), kCmdMoveDown,
+                         QKeySequence(Qt::CTRL | Qt::Key_Down));
+    m_menuBar->AddOk();
+    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdSetFromWaypoints, kCmdListAdd, kCmdListDelete, kCmdMoveUp,
+                        kCmdMoveDown})
+        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    FillRows();
+}
+
+void CRouteDlg::OnCommand(int command)
+{
+    switch (command) {
+    case kCmdListAdd: OnAdd(); break;
+    case kCmdListDelete: OnDelete(); break;
+    case kCmdMoveUp: OnMove(-1); break;
+    case kCmdMoveDown: OnMove(1); break;
+    case kCmdSetFromWaypoints: OnSetFromWaypoints(); break;
+    case kCmdFileLoad: OnLoad(); break;
+    case kCmdFileSave: OnSave(); break;
+    default: break;
+    }
+}
+
+void CRouteDlg::InsertRow(int index)
+{
+    RoutePoint point;
+    if (m_context.route.GetPoint(index, point))
+        m_list->InsertRow(index, {QString::fromUtf8(point.name)});
+}
+
+void CRouteDlg::FillRows()
+{
+    m_list->clear();
+    for (int i = 0, n = m_context.route.Count(); i < n; ++i)
+        InsertRow(i);
+}
+
+void CRouteDlg::OnAdd()
+{
+    const int place = m_list->FirstSelectedRow();
+    CWaypointPickerDlg picker(m_context.waypoints, this);
+    if (picker.exec() != QDialog::Accepted || picker.m_picked < 0)
+        return;
+    Waypoint w;
+    if (m_context.waypoints.GetWaypoint(picker.m_picked, w) && m_context.route.InsertPoint(place, w.lat, w.lon, w.name)) {
+        InsertRow(place);
+        m_list->SelectRow(place);
+    } else {
+        m_context.ui.ShowMessage(kNavigationCaption, "Unable to Add Route Point", platform::MessageIcon::Error);
+    }
+}
+
+void CRouteDlg::OnDelete()
+{
+    const int index = m_list->FirstSelectedRow();
+    if (m_context.route.RemovePoint(index))
+        m_list->DeleteRow(index);
+    else
+        m_context.ui.ShowMessage(kNavigationCaption, "Unable to Delete Route Point", platform::MessageIcon::Error);
+    update();
+}
+
+// The point is taken out and put in again one place further; where that
+// place does not exist (before the first, or at or after the last, which
+// InsertPoint cannot reach) it goes back where it was.
+void CRouteDlg::OnMove(int by)
+{
+    const int index = m_list->FirstSelectedRow();
+    RoutePoint point;
+    if (!m_context.route.GetPoint(index, point)) {
+        m_context.ui.ShowMessage(kNavigationCaption, "Unable to Move Route Point", platform::MessageIcon::Error);
+        return;
+    }
+    m_context.route.RemovePoint(index);
+    m_list->DeleteRow(index);
+    int place = index + by;
+    if (!m_context.route.InsertPoint(place, point.lat, point.lon, point.name)) {
+        place = index;
+        if (!m_context.route.InsertPoint(place, point.lat, point.lon, point.name)) {
+            m_context.route.AppendPoint(point.lat, point.lon, point.name);
+            place = m_context.route.Count() - 1;
+        }
+    }
+    InsertRow(place);
+    m_list->SelectRow(place);
+    update();
+}
+
+void CRouteDlg::OnSetFromWaypoints()
+{
+    while (m_context.route.RemovePoint(0)) {
+    }
+    m_list->clear();
+    Waypoint w;
+    for (int i = 0; m_context.waypoints.GetWaypoint(i, w); ++i)
+        if (m_context.route.AppendPoint(w.lat, w.lon, w.name))
+            InsertRow(i);
+}
+
+void CRouteDlg::OnLoad()
+{
+    std::string path;
+    if (!m_context.ui.ChooseOpenFile(RouteFileRequest(m_context.settings.m_lastRouteFile), path))
+        return;
+    RememberPath(m_context.settings.m_lastRouteFile, path);
+    const bool loaded = m_context.route.Load(path);
+    FillRows();
+    if (!loaded)
+        m_context.ui.ShowMessage(kNavigationCaption, kUnableToLoadRoute, platform::MessageIcon::Error);
+}
+
+void CRouteDlg::OnSave()
+{
+    std::string path;
+    if (!m_context.ui.ChooseSaveFile(RouteFileRequest(m_context.settings.m_lastRouteFile), path))
+        return;
+    RememberPath(m_context.settings.m_lastRouteFile, path);
+    if (!m_context.route.Save(path))
+        m_context.ui.ShowMessage(kNavigationCaption, kUnableToSaveRoute, platform::MessageIcon::Error);
+}

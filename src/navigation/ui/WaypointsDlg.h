@@ -1,0 +1,33 @@
+// The Waypoints window: the waypoint list with Add, Edit (also by a double
+// tap or Enter on a row), Delete, and the ".wpt" file's Load and Save.
+#pragma once
+
+#include <QDialog>
+
+#include "navigation/ui/NavigationContext.h"
+
+class CBlueMenuBar;
+class CReportList;
+struct Waypoint;
+
+class CWaypointsDlg : public QDialog {
+public:
+    CWaypointsDlg(const NavigationContext& context, QWidget* parent = nullptr);
+
+    void OnCommand(int command);
+    CReportList* List() const { return m_list; }
+    CBlueMenuBar* MenuBar() const { return m_menuBar; }
+
+private:
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnLoad();
+    void OnSave();
+    void FillRows();
+    void InsertRow(int index, const Waypoint& waypoint);
+
+    NavigationContext m_context;
+    CBlueMenuBar* m_menuBar;
+    CReportList* m_list;
+};
