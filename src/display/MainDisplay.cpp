@@ -116,9 +116,9 @@ void CMainDisplay::DrawUpper()
     const ScreenColours colours = ScreenColours::From(m_model.settings);
     platform::Surface& surface = m_surfaces.upper;
     if (m_upperScreen == 1) {
-        SatInfo sats[kShownSats];
-        m_model.gps.GetSatellites(sats);
+        SatInfo sats[kSatSlots];
         UpperSatellitesInput in;
+        in.satCount = m_model.gps.GetSatelliteTable(sats);
         in.sats = sats;
         in.power = m_model.power;
         in.homePressed = m_homePressed;
