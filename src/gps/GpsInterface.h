@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -75,6 +76,11 @@ public:
     void SetUpdateWindow(platform::WindowHandle window) { m_hUpdateWnd = window; }
     bool AutoDetectStep(int& step);
     bool IsPortOpen() const { return m_hPort != nullptr; }
+    // Set when a read of the open port failed: the device went away (pulled
+    // out, hung up, closed by the far end). Cleared by the next open.
+    bool IsPortLost() const { return m_portLost; }
+    // The worker's pause between attempts to open a lost port again.
+    void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -130,6 +136,7 @@ private:
     void CountDiagnostic(WorkerState& state);
     void StepAutoDetect(WorkerState& state);
     void DeliverReply(WorkerState& state);
+    void ReopenLostPort(WorkerState& state);
     void Rest(platform::MessageQueue& queue, const WorkerState& state);
 
     platform::SerialPortOpener& m_ports;
@@ -138,6 +145,8 @@ private:
 
     std::unique_ptr<platform::SerialPort> m_hPort;
     platform::LineSettings m_portSettings;
+    bool m_portLost = false;
+    std::chrono::milliseconds m_reopenInterval{1000};
     platform::WindowHandle m_hUpdateWnd = platform::kNoWindow;
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;

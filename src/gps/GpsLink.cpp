@@ -67,6 +67,7 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     // One port at a time: a port we still hold would refuse its own exclusive
     // reopen, and its handle would be lost.
     ClosePort();
+    m_portLost = false;
     m_hPort = m_ports.Open(portNumber);
     if (!m_hPort)
         return false;
