@@ -145,7 +145,8 @@ bool CGpsInterface::AutoDetectStep(int& step)
     if (step != 3)
         return false;
 
-    if (TryPort(s.portUnderTest, kAutoBauds[s.baudIndex])) {
+    // A network source is no serial line to search: the attempt fails unopened.
+    if (m_ports.IsSerialLine(s.portUnderTest) && TryPort(s.portUnderTest, kAutoBauds[s.baudIndex])) {
         m_settings.m_port = s.portUnderTest;
         m_settings.m_baud = kAutoBauds[s.baudIndex];
         step = -1;

@@ -34,6 +34,9 @@ public:
     virtual ~SerialPortOpener() = default;
     // Opens port 1..8 exclusively for reading and writing; null when it cannot.
     virtual std::unique_ptr<SerialPort> Open(int portNumber) = 0;
+    // False for a port that names a network source: the receiver search
+    // looks at serial lines only.
+    virtual bool IsSerialLine(int) const { return true; }
 };
 
 // Opens nothing: for a GPS interface fed bytes directly (tools, benchmarks).
