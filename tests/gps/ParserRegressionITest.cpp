@@ -18,7 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExpectedDir = fs::path(__FILE__).parent_path() / "expected";
+// A compiler cache may name this file relative to the build folder, where the
+// compiler ran and the program is built; the tests run elsewhere.
+fs::path SourceDir()
+{
+    const fs::path file(__FILE__);
+    return file.is_absolute() ? file.parent_path() : fs::path(DRAVONA_BINARY).parent_path() / file.parent_path();
+}
+
+const fs::path kExpectedDir = SourceDir() / "expected";
 
 std::vector<std::string> ListedLogs()
 {
