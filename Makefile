@@ -6,7 +6,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libsndfile1-dev libasound2-dev \
 	libpugixml-dev gpsbabel \
-	fonts-liberation fontconfig procps \
+	fonts-liberation fontconfig procps gpsd \
 	dpkg-dev desktop-file-utils
 
 BUILD      := build/release

@@ -5,7 +5,7 @@
 # start-up time. Builds nothing; run it on a release build. Not part of the
 # test suite: it takes minutes and its figures depend on the machine.
 #
-# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--keep]
+# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--log FILE] [--keep]
 #   DRAVONA    the program (default build/release/dravona)
 #   --screens  upper screen, lower screen and band mode of the replays
 #              (default 1,1,1: both Satellites screens; 3,1,2 shows the Speed
@@ -13,6 +13,8 @@
 #   --seconds  length of each measured window (default 60)
 #   --settle   seconds left to start-up before the window opens (default 2)
 #   --runs     runs per case; the median is printed (default 3)
+#   --log      the receiver log replayed (default demo/demo-drive.nmea), for
+#              instance a receiver of several satellite systems
 #   --keep     keep the scratch folder (logs, snapshots) for inspection
 #
 # Each run ends through --quit-after, seconds after the window closes, the way
@@ -27,21 +29,23 @@ settle=2
 runs=3
 screens=1,1,1
 keep=0
+log=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds=$2; shift 2 ;;
         --settle) settle=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --screens) screens=$2; shift 2 ;;
+        --log) log=$(realpath "$2"); shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "app-footprint: unknown option $1" >&2; exit 2 ;;
         *) bin=$1; shift ;;
     esac
 done
 bin=${bin:-$here/build/release/dravona}
 bin=$(realpath "$bin")
-log=$here/demo/demo-drive.nmea
+log=${log:-$here/demo/demo-drive.nmea}
 [[ -x $bin ]] || { echo "app-footprint: $bin is not an executable" >&2; exit 2; }
 [[ -r $log ]] || { echo "app-footprint: cannot read $log" >&2; exit 2; }
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Remakes the parser's expected dumps (tests/gps/expected/NAME.jsonl) from the
-# receiver logs listed in tests/gps/expected/LOGS. Review the difference
+# Remakes the parser's expected dumps from the receiver logs listed in
+# tests/gps/expected/LOGS: NAME.jsonl with GPS alone, NAME.all.jsonl with
+# every satellite system. Review the difference
 # before keeping it: a changed line is a changed behaviour.
 #
 # Usage: tools/regen-expected.sh [PROGRAM]
@@ -18,8 +19,11 @@ expected="$root/tests/gps/expected"
 
 grep -v '^#' "$expected/LOGS" | while read -r name; do
     [ -n "$name" ] || continue
-    # Only CR LF ends a line for the parser; the same conversion as the test's.
-    perl -0777 -pe 's/(?<!\r)\n/\r\n/g' "$logs/$name" | "$program" dump - > "$expected/$name.jsonl.new"
-    mv "$expected/$name.jsonl.new" "$expected/$name.jsonl"
-    echo "$name: $(wc -l < "$expected/$name.jsonl") lines"
+    # The same conversion as the test's (the parser reads bare LF alike).
+    for talkers in gps all; do
+        case $talkers in gps) out="$expected/$name.jsonl" ;; *) out="$expected/$name.all.jsonl" ;; esac
+        perl -0777 -pe 's/(?<!\r)\n/\r\n/g' "$logs/$name" | "$program" dump --talkers $talkers - > "$out.new"
+        mv "$out.new" "$out"
+        echo "$name ($talkers): $(wc -l < "$out") lines"
+    done
 done

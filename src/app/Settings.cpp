@@ -108,6 +108,7 @@ void CSettings::Clear()
     m_baud = 0;
     m_port = 0;
     m_txOn = false;
+    m_allSystems = true;
     for (char* path : {m_lastColourFile, m_lastSetupFile, m_lastAlarmFile, m_lastWaypointFile,
                        m_lastTrakFile, m_lastRouteFile})
         path[0] = '\0';
@@ -189,6 +190,9 @@ bool CSettings::ReadRegistryUserValues(platform::Registry& registry)
     }
     const std::optional<std::string> tx = registry.QueryText(RegistryRoot::CurrentUser, kUserKey, "TX");
     m_txOn = !(tx && tx->compare(0, 3, "OFF") == 0);
+    const std::optional<std::string> talkers =
+        registry.QueryText(RegistryRoot::CurrentUser, kUserKey, kTalkersValue);
+    m_allSystems = !(talkers && *talkers == kTalkersGps);
     return true;
 }
 

@@ -21,6 +21,10 @@ inline constexpr const char* kAppCaption = "Dravona";
 // The registry keys and the configuration file's place under InstallDir.
 inline constexpr const char* kMachineKey = "SOFTWARE\\Apps\\Kelmora Dravona";
 inline constexpr const char* kUserKey = "Software\\Kelmora\\Dravona";
+// The registry value beside Port that chooses the satellite systems, and its two texts.
+inline constexpr const char* kTalkersValue = "Talkers";
+inline constexpr const char* kTalkersAll = "ALL";
+inline constexpr const char* kTalkersGps = "GPS";
 inline constexpr const char* kConfigSuffix = "/Data/Dravona.conf";
 
 // Stores a chosen file as one of the remembered paths; false (member
@@ -94,6 +98,9 @@ public:
     std::atomic<int> m_baud;
     std::atomic<int> m_port;
     std::atomic<bool> m_txOn;
+    // Fixes and satellites from every satellite system, or from the GP talker
+    // alone as older receivers send them (registry value "Talkers": ALL or GPS).
+    std::atomic<bool> m_allSystems;
     char m_lastColourFile[kPathChars];
     char m_lastSetupFile[kPathChars];
     char m_lastAlarmFile[kPathChars];

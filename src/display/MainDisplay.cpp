@@ -128,9 +128,9 @@ void CMainDisplay::DrawUpper()
     if (m_upperScreen == 5)
         return DrawClockScreen(surface, colours, m_model, m_homePressed, m_padZone);
     if (m_upperScreen == 1) {
-        SatInfo sats[kShownSats];
-        m_model.gps.GetSatellites(sats);
+        SatInfo sats[kSatSlots];
         UpperSatellitesInput in;
+        in.satCount = m_model.gps.GetSatelliteTable(sats);
         in.sats = sats;
         in.power = m_model.power;
         in.homePressed = m_homePressed;

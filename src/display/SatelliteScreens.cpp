@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "display/PressedFeedback.h"
 
@@ -60,6 +61,19 @@ Point SkyPlotPosition(int elevation, int azimuth)
     return {110 - c, 90 - s};
 }
 
+void SatelliteLabel(const SatInfo& sat, char (&label)[8])
+{
+    char text[24];
+    if (sat.system > ' ' && sat.system < 0x7F) {
+        std::snprintf(text, sizeof text, "%c%02d", static_cast<char>(sat.system), static_cast<int>(sat.prn));
+        text[3] = '\0';
+    } else {
+        std::snprintf(text, sizeof text, "%02d", static_cast<int>(sat.prn));
+        text[2] = '\0';  // three-digit numbers show their first two digits
+    }
+    std::memcpy(label, text, sizeof label);
+}
+
 void DrawUpperSatellites(platform::Surface& surface, const ScreenColours& colours, const UpperSatellitesInput& in)
 {
     const Pen dashed{PenStyle::Dashed, 1, colours.lines};
@@ -88,13 +102,16 @@ void DrawUpperSatellites(platform::Surface& surface, const ScreenColours& colour
     surface.DrawText("2026", {240, 168, 240, 168}, bottomRight);
     surface.DrawText("Kelmora", {240, 180, 240, 180}, bottomRight);
 
-    for (int i = 0; in.sats != nullptr && i < kShownSats; ++i) {
+    const int count = in.satCount < 0 ? 0 : in.satCount > kSatSlots ? kSatSlots : in.satCount;
+    for (int i = 0; in.sats != nullptr && i < count; ++i) {
         const SatInfo& sat = in.sats[i];
         if (sat.prn == 0)
             continue;
-        char label[16];
-        std::snprintf(label, sizeof label, "%02d", sat.prn);
-        label[2] = '\0';  // three-digit numbers show their first two digits
+        // A satellite of a system table whose place the receiver did not give has none on the plot.
+        if (sat.system != 0 && (sat.elevation == kNoPosition || sat.azimuth == kNoPosition))
+            continue;
+        char label[8];
+        SatelliteLabel(sat, label);
         surface.SetTextColour(SignalColour(sat.snr));
         const Point at = SkyPlotPosition(sat.elevation, sat.azimuth);
         surface.DrawText(label, {at.x - 5, at.y - 5, at.x + 10, at.y + 10},
@@ -116,8 +133,10 @@ void DrawLowerSatellites(platform::Surface& surface, const ScreenColours& colour
     for (int i = 0; sats != nullptr && i < kShownSats; ++i) {
         if (sats[i].prn == 0)
             continue;
-        char label[16];
-        std::snprintf(label, sizeof label, "%02d", sats[i].prn);
+        char label[8];
+        SatelliteLabel(sats[i], label);
+        // Three characters fit a column of 18 pixels only in the smallest letters.
+        surface.SelectFont(sats[i].system != 0 ? platform::FontId::Tiny : platform::FontId::Default);
         surface.DrawText(label, {18 * i + 12, 0, 18 * i + 32, 10},
                          platform::kTextCenter | platform::kTextSingleLine | platform::kTextNoClip);
     }

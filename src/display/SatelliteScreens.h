@@ -1,5 +1,6 @@
 // The receiver's view of the sky: the upper sky plot with the battery gauge and
-// the lower signal bars, both from the first twelve satellite slots.
+// the lower signal bars of twelve satellites. With every satellite system the
+// plot shows the whole table and each label begins with its system's letter.
 #pragma once
 
 #include "display/ScreenColours.h"
@@ -13,8 +14,13 @@ Colour SignalColour(int snr);
 // Where a satellite's label centres on the sky plot.
 platform::Point SkyPlotPosition(int elevation, int azimuth);
 
+// A satellite's label: its number in two digits (a third is cut off), after
+// its system's letter when it has one.
+void SatelliteLabel(const SatInfo& sat, char (&label)[8]);
+
 struct UpperSatellitesInput {
-    const SatInfo* sats = nullptr;  // kShownSats slots
+    const SatInfo* sats = nullptr;
+    int satCount = kShownSats;  // slots in sats, at most kSatSlots
     const platform::PowerStatus* power = nullptr;  // null: no gauge reading
     bool homePressed = false;
     int padZone = 0;

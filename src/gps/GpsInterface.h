@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,9 @@ struct SatInfo {
     std::int32_t elevation = 0;
     std::int32_t azimuth = 0;
     std::int32_t snr = 0;  // 0..100, 101 for anything above
+    // The system's letter: 'G' GPS, 'R' GLONASS, 'E' Galileo, 'C' BeiDou,
+    // 'J' QZSS, 'I' NavIC, 'S' SBAS, '?' unknown; 0 when only GPS is read.
+    std::int32_t system = 0;
 };
 
 // Where the receiver's figures enter the store: a satellite whose elevation
@@ -34,8 +38,15 @@ struct SatInfo {
 // azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
 void BringSatelliteIntoRange(SatInfo& sat);
 
-inline constexpr int kSatSlots = 30;
+// Every system's satellites share one table; GPS alone uses its first 30 slots.
+inline constexpr int kSatSlots = 64;
+inline constexpr int kGpsOnlySlots = 30;
 inline constexpr int kShownSats = 12;
+// Talkers whose satellites are kept apart in one epoch (GP, GL, GA, GB, ...).
+inline constexpr int kSatSystems = 10;
+// In a table of every system, an elevation or azimuth the receiver left out or
+// gave out of range; such a satellite is counted and has a bar but no place.
+inline constexpr std::int32_t kNoPosition = -1;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;
 inline constexpr int kWorkingCopyBytes = 88;
@@ -67,6 +78,11 @@ public:
     // Whether a search can start from this rate (it is in the search's list).
     static bool IsAutoDetectBaud(int baud);
     bool IsPortOpen() const { return m_hPort != nullptr; }
+    // Set when a read of the open port failed: the device went away (pulled
+    // out, hung up, closed by the far end). Cleared by the next open.
+    bool IsPortLost() const { return m_portLost; }
+    // The worker's pause between attempts to open a lost port again.
+    void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -92,7 +108,12 @@ public:
     double GetCourse() const;
     double GetAltitude() const;
     bool IsFixValid() const;
+    // The twelve satellites of the signal bars: with GPS alone the first
+    // twelve slots, with every system the twelve strongest in table order.
     bool GetSatellites(SatInfo* dest) const;  // kShownSats slots
+    // The satellites of the sky plot: the first twelve slots with GPS alone,
+    // every satellite of the table with every system. Returns how many.
+    int GetSatelliteTable(SatInfo* dest) const;  // kSatSlots slots
     bool GetLinkState(int& inView) const;
     std::uint32_t GetInterfaceStatus() const;
     int GetBadMessages() const;
@@ -103,6 +124,10 @@ private:
     void ParseWorkCopy(bool paused);
     void ParseGga(bool paused);
     void ParseGsv(bool paused);
+    void ParseGsvAllSystems(const char* talker, bool paused);
+    void StoreSatellite(int system, const char* talker, const SatInfo& sat);
+    void RemoveSystem(int system);
+    void ClearSatelliteTable();
     void ParseRmc(bool paused);
     char* NextField();
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
@@ -113,6 +138,7 @@ private:
     void CountDiagnostic(WorkerState& state);
     void StepAutoDetect(WorkerState& state);
     void DeliverReply(WorkerState& state);
+    void ReopenLostPort(WorkerState& state);
     void Rest(platform::MessageQueue& queue, const WorkerState& state);
 
     platform::SerialPortOpener& m_ports;
@@ -121,6 +147,8 @@ private:
 
     std::unique_ptr<platform::SerialPort> m_hPort;
     platform::LineSettings m_portSettings;
+    bool m_portLost = false;
+    std::chrono::milliseconds m_reopenInterval{1000};
     platform::WindowHandle m_hUpdateWnd = platform::kNoWindow;
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;
@@ -142,6 +170,19 @@ private:
     char m_latText[12] = "";
     char m_lonText[13] = "";
     SatInfo m_sats[kSatSlots];
+    // With every system: the entries in use (kept together at the front), the
+    // system each belongs to, and per system its talker, the signals whose
+    // groups arrived since its last group numbered 1 began, and its count in view.
+    struct SatSystem {
+        char talker[2] = {0, 0};
+        std::uint32_t signalsSeen = 0;
+        std::int32_t inView = 0;
+    };
+    int m_satCount = 0;
+    std::uint8_t m_satSystemOf[kSatSlots] = {};
+    SatSystem m_satSystems[kSatSystems];
+    // The mode the table was filled in; a change of setting empties it.
+    bool m_tableAllSystems = false;
 
     // The running log's text, written out whole when the run ends so a power
     // cut leaves the last complete log; null when no run is active.

@@ -90,6 +90,7 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     // One port at a time: a port we still hold would refuse its own exclusive
     // reopen, and its handle would be lost.
     ClosePort();
+    m_portLost = false;
     m_hPort = m_ports.Open(portNumber);
     if (!m_hPort)
         return false;
@@ -187,7 +188,8 @@ bool CGpsInterface::AutoDetectStep(int& step)
     if (step != 3)
         return false;
 
-    if (TryPort(s.portUnderTest, kAutoBauds[s.baudIndex])) {
+    // A network source is no serial line to search: the attempt fails unopened.
+    if (m_ports.IsSerialLine(s.portUnderTest) && TryPort(s.portUnderTest, kAutoBauds[s.baudIndex])) {
         m_settings.m_port = s.portUnderTest;
         m_settings.m_baud = kAutoBauds[s.baudIndex];
         step = -1;

@@ -1,8 +1,9 @@
 // The NMEA line assembler and the sentence parser: bytes from the port become
-// lines at CR LF, lines become values in the store and events for the windows.
+// lines at LF or CR LF, lines become values in the store and events for the windows.
 #include <algorithm>
 #include <cstring>
 
+#include "app/Settings.h"
 #include "gps/FieldScan.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
@@ -14,25 +15,20 @@ namespace {
 // cut here: its sentence still parses when its "*" lies inside the copy.
 constexpr int kLineChars = kWorkingCopyBytes - 1;
 
-// Set once more than kCarryBytes characters arrived without a CR LF. That
-// line can only end beyond the limit, so its CR LF discards the carry-over
-// text; until then the carry holds its first characters and the newest one,
-// which may be the CR of that pair.
+// Set once more than kCarryBytes characters arrived without a line end. That
+// line can only end beyond the limit, so its LF discards the carry-over text;
+// until then the carry holds its first characters and the newest one, which
+// may be the CR before that LF.
 bool g_carryOverflowed = false;
 
-// Index of the CR of the first CR LF in text[from, size), or -1.
+// Index of the first LF in text[from, size), or -1. A line ends at LF, with or
+// without the CR before it: some Bluetooth bridges and logging tools drop the CR.
 int FindLineEnd(const char* text, int from, int size)
 {
-    while (from + 1 < size) {
-        const void* cr = std::memchr(text + from, '\r', static_cast<std::size_t>(size - from - 1));
-        if (cr == nullptr)
-            return -1;
-        const int at = static_cast<int>(static_cast<const char*>(cr) - text);
-        if (text[at + 1] == '\n')
-            return at;
-        from = at + 1;
-    }
-    return -1;
+    if (from >= size)
+        return -1;
+    const void* lf = std::memchr(text + from, '\n', static_cast<std::size_t>(size - from));
+    return lf == nullptr ? -1 : static_cast<int>(static_cast<const char*>(lf) - text);
 }
 
 // Appends what still fits of text to the line being built in dest.
@@ -45,7 +41,7 @@ int AppendLine(char* dest, int used, const char* text, int length)
     return used + take;
 }
 
-// No CR LF came: the text waits for the next chunk, and whatever the line
+// No line end came: the text waits for the next chunk, and whatever the line
 // gains beyond the carry's room is dropped.
 void KeepText(const char* chunk, int size, int carried, bool overflowed)
 {
@@ -88,6 +84,51 @@ void ShapePosition(char* dest, const char* picture, const char* field, const cha
     dest[letter + 1] = '\0';
 }
 
+bool IsTalkerLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+// The letter a satellite's system is shown with. The GN talker mixes systems
+// and tells them apart only by the satellite numbers of NMEA 2.3.
+char SystemLetter(const char* talker, std::int32_t prn)
+{
+    struct Talker {
+        char name[3];
+        char letter;
+    };
+    static constexpr Talker kTalkers[] = {
+        {"GP", 'G'}, {"GL", 'R'}, {"GA", 'E'}, {"GB", 'C'}, {"BD", 'C'},
+        {"GQ", 'J'}, {"QZ", 'J'}, {"GI", 'I'}, {"IR", 'I'},
+    };
+    for (const Talker& t : kTalkers) {
+        if (talker[0] == t.name[0] && talker[1] == t.name[1])
+            return t.letter;
+    }
+    if (talker[0] == 'G' && talker[1] == 'N')
+        return prn <= 32 ? 'G' : prn <= 64 ? 'S' : prn <= 96 ? 'R' : '?';
+    return '?';
+}
+
+// The number of fields from text on; each ends with a comma, since the "*"
+// has become one, and what follows the last comma is the checksum.
+int CountFields(const char* text)
+{
+    int fields = 0;
+    for (const char* comma = std::strchr(text, ','); comma != nullptr; comma = std::strchr(comma + 1, ','))
+        ++fields;
+    return fields;
+}
+
+// A field read as a whole number within [low, high]; anything else is absent.
+std::int32_t FieldInRange(const char* field, std::int32_t low, std::int32_t high, std::int32_t absent)
+{
+    std::int32_t value = 0;
+    if (!ScanInt(field, value) || value < low || value > high)
+        return absent;
+    return value;
+}
+
 }  // namespace
 
 void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
@@ -100,21 +141,15 @@ void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
     g_carryOverflowed = false;
 
     // The first line end, counted in the carry-over text followed by the chunk.
-    int lineEnd = 0;
-    int next = 0;
-    if (carried > 0 && g_lineCarry[carried - 1] == '\r' && size > 0 && chunk[0] == '\n') {
-        lineEnd = carried - 1;
-        next = 1;
-    } else {
-        const int at = FindLineEnd(chunk, 0, size);
-        if (at < 0) {
-            KeepText(chunk, size, carried, overflowed);
-            return;
-        }
-        lineEnd = carried + at;
-        next = at + 2;
+    const int at = FindLineEnd(chunk, 0, size);
+    if (at < 0) {
+        KeepText(chunk, size, carried, overflowed);
+        return;
     }
-    // A line too long for the carry-over buffer goes with its CR LF. What
+    const bool crBefore = at > 0 ? chunk[at - 1] == '\r' : carried > 0 && g_lineCarry[carried - 1] == '\r';
+    const int lineEnd = carried + at - (crBefore ? 1 : 0);
+    int next = at + 1;
+    // A line too long for the carry-over buffer goes with its line end. What
     // follows it is kept: dropping the rest of the read as well would make the
     // sentences lost depend on how the bytes happened to be split into reads.
     if (!overflowed && lineEnd < kCarryBytes) {
@@ -125,10 +160,11 @@ void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
     }
     g_lineCarry[0] = '\0';
 
-    for (int at = FindLineEnd(chunk, next, size); at >= 0; at = FindLineEnd(chunk, next, size)) {
-        m_workCopy[AppendLine(m_workCopy, 0, chunk + next, at - next)] = '\0';
+    for (int end = FindLineEnd(chunk, next, size); end >= 0; end = FindLineEnd(chunk, next, size)) {
+        const int length = end - next - (end > next && chunk[end - 1] == '\r' ? 1 : 0);
+        m_workCopy[AppendLine(m_workCopy, 0, chunk + next, length)] = '\0';
         ParseWorkCopy(paused);
-        next = at + 2;
+        next = end + 1;
     }
     std::memcpy(g_lineCarry, chunk + next, static_cast<std::size_t>(size - next));
     g_lineCarry[size - next] = '\0';
@@ -185,12 +221,33 @@ void CGpsInterface::ParseWorkCopy(bool paused)
         {"$GPRMC", &CGpsInterface::ParseRmc},
     };
     const char* name = NextField();
-    for (const Handler& handler : kHandlers) {
-        if (std::strcmp(name, handler.name) == 0) {
-            (this->*handler.parse)(paused);
-            return;
-        }
+    const bool allSystems = m_settings.m_allSystems.load(std::memory_order_relaxed);
+    if (allSystems != m_tableAllSystems) {
+        std::lock_guard lock(m_storeMutex);
+        ClearSatelliteTable();
+        m_tableAllSystems = allSystems;
     }
+    if (!allSystems) {
+        for (const Handler& handler : kHandlers) {
+            if (std::strcmp(name, handler.name) == 0) {
+                (this->*handler.parse)(paused);
+                return;
+            }
+        }
+        return;
+    }
+    // "$", a talker of two letters, the sentence type. Talkers beginning with
+    // P are makers' own sentences, whose fields follow no common layout.
+    if (std::strlen(name) != 6 || name[0] != '$' || !IsTalkerLetter(name[1]) || !IsTalkerLetter(name[2]) ||
+        name[1] == 'P')
+        return;
+    const char* type = name + 3;
+    if (std::strcmp(type, "GGA") == 0)
+        ParseGga(paused);
+    else if (std::strcmp(type, "GSV") == 0)
+        ParseGsvAllSystems(name + 1, paused);
+    else if (std::strcmp(type, "RMC") == 0)
+        ParseRmc(paused);
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
@@ -220,8 +277,8 @@ void CGpsInterface::ParseGsv(bool paused)
         ScanInt(NextField(), count);
         ScanInt(NextField(), number);
         if (number == 1) {
-            for (SatInfo& sat : m_sats)
-                sat.prn = 0;
+            for (int slot = 0; slot < kGpsOnlySlots; ++slot)
+                m_sats[slot].prn = 0;
         }
         ScanInt(NextField(), m_satsInView);
         const bool last = number == count;
@@ -231,7 +288,7 @@ void CGpsInterface::ParseGsv(bool paused)
             // satellites are read past and dropped.
             const long long slot = (static_cast<long long>(number) - 1) * 4 + j;
             SatInfo dropped;
-            SatInfo& sat = slot >= 0 && slot < kSatSlots ? m_sats[slot] : dropped;
+            SatInfo& sat = slot >= 0 && slot < kGpsOnlySlots ? m_sats[slot] : dropped;
             ScanInt(NextField(), sat.prn);
             ScanInt(NextField(), sat.elevation);
             ScanInt(NextField(), sat.azimuth);
@@ -272,4 +329,124 @@ void CGpsInterface::ParseRmc(bool paused)
     }
     if (!paused)
         Post(m_hUpdateWnd, WM_GPS_RMC);
+}
+
+// $GLGSV,3,3,10,83,52,346,29,84,05,307,,1*72
+//        1 2 3  4  5  6   7  8  9  10 11 12
+// The fields of a GSV are those of the GPS-only form; from NMEA 4.10 on one
+// more field, the signal, follows the last block. Each system numbers its
+// groups from 1, and a receiver may send one group per signal: the groups of
+// one system since its last new start are merged, one entry per satellite.
+void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
+{
+    const int fields = CountFields(m_fieldCursor);
+    if (fields < 3)
+        return;
+    std::int32_t count = 0;
+    std::int32_t number = 0;
+    const bool haveCount = ScanInt(NextField(), count);
+    const bool haveNumber = ScanInt(NextField(), number);
+    const std::int32_t inView = FieldInRange(NextField(), 0, 999, -1);
+    const int rest = fields - 3;
+    const int blocks = std::min(rest / 4, 4);
+    {
+        std::lock_guard lock(m_storeMutex);
+        int system = 0;
+        while (system < kSatSystems && m_satSystems[system].talker[0] != '\0' &&
+               (m_satSystems[system].talker[0] != talker[0] || m_satSystems[system].talker[1] != talker[1]))
+            ++system;
+        if (system == kSatSystems)
+            return;
+        SatSystem& group = m_satSystems[system];
+        group.talker[0] = talker[0];
+        group.talker[1] = talker[1];
+
+        std::uint32_t signal = 0;
+        if (rest == blocks * 4 + 1) {
+            // The signal field stands after the blocks; look ahead without moving.
+            const char* at = m_fieldCursor;
+            for (int skip = 0; skip < blocks * 4; ++skip)
+                at = std::strchr(at, ',') + 1;
+            unsigned value = 0;
+            if (ScanHex(at, value) && value < 32)
+                signal = value;
+        }
+        const std::uint32_t signalBit = 1u << signal;
+        if (haveNumber && number == 1) {
+            if ((group.signalsSeen & signalBit) != 0) {
+                RemoveSystem(system);
+                group.signalsSeen = 0;
+                group.inView = 0;
+            }
+            group.signalsSeen |= signalBit;
+        }
+        if (inView >= 0)
+            group.inView = std::max(group.inView, inView);
+
+        for (int j = 0; j < blocks; ++j) {
+            SatInfo sat;
+            sat.prn = FieldInRange(NextField(), 1, 999, 0);
+            sat.elevation = FieldInRange(NextField(), 0, 90, kNoPosition);
+            sat.azimuth = FieldInRange(NextField(), 0, 360, kNoPosition) % 360;
+            std::int32_t snr = 0;
+            if (ScanInt(NextField(), snr))
+                sat.snr = snr < 0 ? 0 : snr > 100 ? 101 : snr;
+            if (sat.prn != 0)
+                StoreSatellite(system, talker, sat);
+        }
+        m_satsInView = 0;
+        for (const SatSystem& s : m_satSystems)
+            m_satsInView += s.inView;
+    }
+    if (haveCount && haveNumber && number == count && !paused)
+        Post(m_hUpdateWnd, WM_GPS_GSV);
+}
+
+void CGpsInterface::StoreSatellite(int system, const char* talker, const SatInfo& sat)
+{
+    for (int i = 0; i < m_satCount; ++i) {
+        SatInfo& held = m_sats[i];
+        if (m_satSystemOf[i] != system || held.prn != sat.prn)
+            continue;
+        // The same satellite in another signal's group: its strongest signal counts.
+        held.snr = std::max(held.snr, sat.snr);
+        if (sat.elevation != kNoPosition && sat.azimuth != kNoPosition) {
+            held.elevation = sat.elevation;
+            held.azimuth = sat.azimuth;
+        }
+        return;
+    }
+    if (m_satCount == kSatSlots)
+        return;
+    m_sats[m_satCount] = sat;
+    m_sats[m_satCount].system = SystemLetter(talker, sat.prn);
+    m_satSystemOf[m_satCount] = static_cast<std::uint8_t>(system);
+    ++m_satCount;
+}
+
+// Drops one system's satellites and closes the gap, so the table keeps the
+// order in which the receiver sends its systems.
+void CGpsInterface::RemoveSystem(int system)
+{
+    int kept = 0;
+    for (int i = 0; i < m_satCount; ++i) {
+        if (m_satSystemOf[i] == system)
+            continue;
+        m_sats[kept] = m_sats[i];
+        m_satSystemOf[kept] = m_satSystemOf[i];
+        ++kept;
+    }
+    for (int i = kept; i < m_satCount; ++i)
+        m_sats[i] = SatInfo{};
+    m_satCount = kept;
+}
+
+void CGpsInterface::ClearSatelliteTable()
+{
+    for (SatInfo& sat : m_sats)
+        sat = SatInfo{};
+    for (SatSystem& system : m_satSystems)
+        system = SatSystem{};
+    m_satCount = 0;
+    m_satsInView = 0;
 }

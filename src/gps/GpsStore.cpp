@@ -88,8 +88,32 @@ bool CGpsInterface::IsFixValid() const
 bool CGpsInterface::GetSatellites(SatInfo* dest) const
 {
     std::lock_guard lock(m_storeMutex);
-    std::copy_n(m_sats, kShownSats, dest);
+    if (!m_tableAllSystems) {
+        std::copy_n(m_sats, kShownSats, dest);
+        return m_bFixValid;
+    }
+    // The twelve strongest, ties to the earlier entry, kept in table order so
+    // a bar stays in its column while the signals change a little.
+    int shown = 0;
+    for (int i = 0; i < m_satCount && shown < kShownSats; ++i) {
+        int stronger = 0;
+        for (int j = 0; j < m_satCount && stronger < kShownSats; ++j) {
+            if (m_sats[j].snr > m_sats[i].snr || (m_sats[j].snr == m_sats[i].snr && j < i))
+                ++stronger;
+        }
+        if (stronger < kShownSats)
+            dest[shown++] = m_sats[i];
+    }
+    std::fill(dest + shown, dest + kShownSats, SatInfo{});
     return m_bFixValid;
+}
+
+int CGpsInterface::GetSatelliteTable(SatInfo* dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    const int count = m_tableAllSystems ? m_satCount : kShownSats;
+    std::copy_n(m_sats, count, dest);
+    return count;
 }
 
 bool CGpsInterface::GetLinkState(int& inView) const

@@ -29,6 +29,10 @@ struct CGpsInterface::WorkerState {
     int diagCountdown = kIdle;
     bool diagRunning = false;
     int autoDetectStep = kIdle;
+    // The port went away while it was read: it is opened again at reopenAt
+    // until data flows or a message gives the port another course.
+    bool reopening = false;
+    std::chrono::steady_clock::time_point reopenAt;
 };
 
 void CGpsInterface::ReadStep(bool paused)
@@ -37,6 +41,8 @@ void CGpsInterface::ReadStep(bool paused)
         return;
     char chunk[kReadChunk + 1] = {};
     const int count = m_hPort->Read(chunk, kReadChunk);
+    if (count < 0)
+        m_portLost = true;
     if (count <= 0)
         return;
     DiagLogChunk(chunk);
@@ -49,9 +55,18 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
     while (state.running) {
         if (state.reading)
             ReadStep(state.paused);
+        if (state.reading && m_portLost) {
+            // Holding a device that is gone would keep its node busy, and a
+            // replugged receiver could not be opened under the same name.
+            ClosePort();
+            state.reading = false;
+            state.reopening = true;
+            state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+        }
         platform::Message message;
         if (queue.PeekRemove(kFirstThreadMessage, kLastThreadMessage, message))
             TakeThreadMessage(message, state);
+        ReopenLostPort(state);
         CountDiagnostic(state);
         StepAutoDetect(state);
         DeliverReply(state);
@@ -66,6 +81,22 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
 
 void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerState& state)
 {
+    // Each of these decides the port's course itself; none of the others
+    // touches the port.
+    switch (message.id) {
+    case TM_QUIT:
+    case TM_CLOSE_PORT:
+    case TM_OPEN_PORT:
+    case TM_REOPEN_PORT:
+    case TM_AUTODETECT:
+        state.reopening = false;
+        break;
+    case TM_REGISTER:
+        state.reopening = state.reopening && message.lParam == 0;
+        break;
+    default:
+        break;
+    }
     switch (message.id) {
     case TM_QUIT:
         ClosePort();
@@ -142,6 +173,19 @@ void CGpsInterface::StepAutoDetect(WorkerState& state)
     }
 }
 
+// One attempt a second, in the same way as the first open; the test read of
+// the attempt shows whether data flows again.
+void CGpsInterface::ReopenLostPort(WorkerState& state)
+{
+    if (!state.reopening || std::chrono::steady_clock::now() < state.reopenAt)
+        return;
+    state.reading = OpenPort(state.owner);
+    if (state.reading)
+        state.reopening = false;
+    else
+        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+}
+
 void CGpsInterface::DeliverReply(WorkerState& state)
 {
     if (state.pendingEvent == 0 || state.replyWindow == platform::kNoWindow)
@@ -165,5 +209,11 @@ void CGpsInterface::Rest(platform::MessageQueue& queue, const WorkerState& state
     const bool searching = state.autoDetectStep == 1 || state.autoDetectStep == 3;
     if (state.reading || state.diagRunning || searching)
         return;
+    if (state.reopening) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(state.reopenAt - std::chrono::steady_clock::now());
+        if (left.count() > 0)
+            queue.WaitForMessage(left);
+        return;
+    }
     queue.WaitForMessage(kIdleWait);
 }

@@ -38,6 +38,9 @@ public:
     // What number 1..8 stands for on this machine, for the user to see; empty
     // when the opener has no such name.
     virtual std::string DevicePath(int) const { return {}; }
+    // False for a port that names a network source: the receiver search
+    // looks at serial lines only.
+    virtual bool IsSerialLine(int) const { return true; }
 };
 
 // Opens nothing: for a GPS interface fed bytes directly (tools, benchmarks).

@@ -76,9 +76,24 @@ TEST_F(MainDisplayTest, FixesGoToThePresentTrakAndTheMotionHistory)
 TEST_F(MainDisplayTest, SatelliteEventDrawsTheStoredSky)
 {
     Feed("GPGSV,1,1,02,07,90,000,25,12,45,045,75");
+    Feed("GLGSV,1,1,01,70,30,100,40");
+    display.OnGsv();
+    EXPECT_EQ(upper.Texts("G07").size(), 1u);
+    EXPECT_EQ(upper.Texts("G12").size(), 1u);
+    EXPECT_EQ(upper.Texts("R70").size(), 1u);
+    EXPECT_EQ(lower.Texts("G07").size(), 1u);
+    EXPECT_EQ(lower.Texts("R70").size(), 1u);
+}
+
+TEST_F(MainDisplayTest, SatelliteEventWithGpsAloneDrawsTheFirstSlotsAsBefore)
+{
+    settings.m_allSystems = false;
+    Feed("GPGSV,1,1,02,07,90,000,25,12,45,045,75");
+    Feed("GLGSV,1,1,01,70,30,100,40");
     display.OnGsv();
     EXPECT_EQ(upper.Texts("07").size(), 1u);
     EXPECT_EQ(upper.Texts("12").size(), 1u);
+    EXPECT_TRUE(upper.Texts("70").empty());
     EXPECT_EQ(lower.Texts("07").size(), 1u);
 }
 

@@ -251,3 +251,52 @@ TEST(SatelliteScreens, AnyStoredValueDrawsInsideTheArea)
     for (const auto& fill : lower.Calls("FillRect"))
         EXPECT_LE(fill.rect.bottom, 114) << "a bar is 101 high at most";
 }
+
+namespace {
+
+// A table of every system: all its satellites on the plot, each label led by
+// its system's letter; one without a place given is left off the plot.
+TEST(UpperSatellites, EverySystemsSatellitesWithTheirLetters)
+{
+    SatInfo sats[kSatSlots] = {};
+    int n = 0;
+    for (int i = 0; i < 20; ++i)
+        sats[n++] = {i + 1, 10 + i * 4, i * 18, 30, 'G'};
+    sats[n++] = {67, 56, 54, 40, 'R'};
+    sats[n++] = {3, 44, 149, 40, 'E'};
+    sats[n++] = {127, 78, 59, 44, 'C'};
+    sats[n++] = {89, kNoPosition, kNoPosition, 42, 'R'};
+    RecordingSurface s(240, 180);
+    UpperSatellitesInput in;
+    in.sats = sats;
+    in.satCount = n;
+    DrawUpperSatellites(s, kColours, in);
+
+    EXPECT_EQ(s.Texts("G01").size(), 1u);
+    EXPECT_EQ(s.Texts("G20").size(), 1u) << "beyond the first twelve";
+    ASSERT_EQ(s.Texts("R67").size(), 1u);
+    const platform::Point at = SkyPlotPosition(56, 54);
+    EXPECT_EQ(s.Texts("R67")[0].rect.left, at.x - 5);
+    EXPECT_EQ(s.Texts("R67")[0].rect.top, at.y - 5);
+    EXPECT_EQ(s.Texts("E03").size(), 1u);
+    EXPECT_EQ(s.Texts("C12").size(), 1u) << "three-digit numbers keep their first two digits";
+    EXPECT_TRUE(s.Texts("R89").empty()) << "no place given, no place on the plot";
+    int labels = 0;
+    for (const auto& t : s.Calls("Text"))
+        labels += t.text.size() == 3 && t.text != "BAT" ? 1 : 0;
+    EXPECT_EQ(labels, n - 1);
+}
+
+TEST(LowerSatellites, BarLabelsCarryTheSystemLetter)
+{
+    SatInfo sats[kShownSats] = {};
+    sats[0] = {5, 40, 83, 44, 'G'};
+    sats[1] = {66, 9, 27, 20, 'R'};
+    RecordingSurface s(240, 100);
+    DrawLowerSatellites(s, kColours, sats, true, 0);
+    ASSERT_EQ(s.Texts("G05").size(), 1u);
+    ASSERT_EQ(s.Texts("R66").size(), 1u);
+    EXPECT_EQ(s.Texts("R66")[0].rect.left, 18 + 12);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // The dump command on a small log of its own: the JSON lines, the read sizes,
-// standard input, and its refusals.
+// standard input, the choice of satellite systems, and its refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(DumpFixture, PrintsEachEventWithTheStore)
 {
-    const gpstest::DumpResult r = RunDump({m_log});
+    const gpstest::DumpResult r = RunDump({"--talkers", "gps", m_log});
     ASSERT_EQ(r.status, 0);
     const std::string noSats = "[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],"
                                "[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0],[0,0,0,0]";
@@ -73,6 +74,45 @@ TEST_F(DumpFixture, ReadSizeAndStandardInputGiveTheSameLines)
     EXPECT_EQ(piped.lines, whole.lines);
 }
 
+// A GN receiver: with every system its fix and both systems' satellites, with
+// GPS alone only the GP satellites; without the option the registry decides.
+TEST_F(DumpFixture, TalkersFollowTheOptionElseTheRegistry)
+{
+    const std::string log = m_scratch.File("gn.nmea");
+    ASSERT_TRUE(gpstest::WriteAll(log,
+                                  "$GNRMC,223745.00,A,3806.62964,N,12237.61382,W,0.040,,110720,,,D,V*0E\n"
+                                  "$GPGSV,1,1,01,05,01,047,20,1*57\n"
+                                  "$GLGSV,1,1,01,66,09,027,31,1*4F\n"));
+    const std::string sats = R"("sats_in_view":2,"sats_in_table":2,"sats":[[5,1,47,20,"G"],[66,9,27,31,"R"],)"
+                             R"([0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],)"
+                             R"([0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"]])";
+    const gpstest::DumpResult all = RunDump({"--talkers", "all", log});
+    ASSERT_EQ(all.status, 0);
+    ASSERT_EQ(all.lines.size(), 4u) << "RMC, two GSV groups, END";
+    EXPECT_EQ(all.lines[0].rfind(R"({"event":"RMC","time":"22:37:45","date":"11/07/20","lat":"38 06.6296N")", 0), 0u);
+    EXPECT_NE(all.lines[2].find(sats), std::string::npos) << all.lines[2];
+    const gpstest::DumpResult gps = RunDump({"--talkers", "gps", log});
+    ASSERT_EQ(gps.status, 0);
+    ASSERT_EQ(gps.lines.size(), 2u) << "the GP satellites, END";
+    EXPECT_NE(gps.lines[0].find(R"("sats_in_view":1,"sats":[[5,1,47,20],[0,0,0,0],)"), std::string::npos);
+
+    const std::string registry = m_scratch.File("registry");
+    const char* before = std::getenv("DRAVONA_REGISTRY");
+    const std::string saved = before != nullptr ? before : "";
+    ASSERT_EQ(::setenv("DRAVONA_REGISTRY", registry.c_str(), 1), 0);
+    const gpstest::DumpResult unset = RunDump({log});
+    ASSERT_TRUE(gpstest::WriteAll(registry, "key\tuser\tSoftware\\Kelmora\\Dravona\ntext\tTalkers\tGPS\n"));
+    const gpstest::DumpResult fromRegistry = RunDump({log});
+    const gpstest::DumpResult overridden = RunDump({"--talkers", "all", log});
+    if (before != nullptr)
+        ::setenv("DRAVONA_REGISTRY", saved.c_str(), 1);
+    else
+        ::unsetenv("DRAVONA_REGISTRY");
+    EXPECT_EQ(unset.lines, all.lines) << "every system unless the registry says otherwise";
+    EXPECT_EQ(fromRegistry.lines, gps.lines);
+    EXPECT_EQ(overridden.lines, all.lines);
+}
+
 TEST_F(DumpFixture, Refusals)
 {
     EXPECT_EQ(RunDump({m_scratch.File("missing.nmea")}).status, 2);
@@ -81,6 +121,9 @@ TEST_F(DumpFixture, Refusals)
     for (const char* chunk : {"0", "83", "-1", "x", "8x", ""})
         EXPECT_EQ(RunDump({"--chunk", chunk, m_log}).status, 2) << "--chunk " << chunk;
     EXPECT_EQ(RunDump({"--chunk"}).status, 2);
+    for (const char* talkers : {"GPS", "gn", ""})
+        EXPECT_EQ(RunDump({"--talkers", talkers, m_log}).status, 2) << "--talkers " << talkers;
+    EXPECT_EQ(RunDump({m_log, "--talkers"}).status, 2);
     EXPECT_EQ(RunDump({}).status, 2);
     EXPECT_EQ(RunDump({m_log, m_log}).status, 2);
     const gpstest::DumpResult help = RunDump({"--help"});

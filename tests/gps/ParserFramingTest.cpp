@@ -1,8 +1,8 @@
 // Line assembly against a plain model of it on long random streams of good
 // sentences and junk (high bytes, lone CR and LF, runs of hundreds of bytes
 // without a line end), read in random sizes: a line is the text between two
-// CR LF, one of 166 characters or more is dropped, and the carry-over text
-// never outgrows its buffer.
+// LF less a CR just before the LF, one of 166 characters or more is dropped,
+// and the carry-over text never outgrows its buffer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,11 +70,13 @@ std::vector<StoreView> ThroughModel(const std::string& stream)
     const platform::WindowHandle window = h.windows.Register(&recorder);
     h.gps.OpenPort(window);
     std::size_t start = 0;
-    for (std::size_t end = stream.find("\r\n"); end != std::string::npos; end = stream.find("\r\n", start)) {
-        const std::string line = stream.substr(start, end - start);
+    for (std::size_t end = stream.find('\n'); end != std::string::npos; end = stream.find('\n', start)) {
+        std::string line = stream.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.size() <= static_cast<std::size_t>(kLongestLine))
             h.gps.ParseSentence(line.c_str(), false);
-        start = end + 2;
+        start = end + 1;
     }
     h.windows.Unregister(window);
     return recorder.views;
@@ -101,16 +103,16 @@ TEST(ParserFraming, EndlessJunkNeverOutgrowsTheCarry)
     char chunk[kReadChunk];
     for (int read = 0; read < 20000; ++read) {
         for (char& c : chunk)
-            c = static_cast<char>(1 + random() % 255);  // no zero byte, and never CR LF below
-        for (int i = 0; i + 1 < kReadChunk; ++i) {
-            if (chunk[i] == '\r' && chunk[i + 1] == '\n')
-                chunk[i + 1] = 'x';
+            c = static_cast<char>(1 + random() % 255);  // no zero byte, and never LF below
+        for (char& c : chunk) {
+            if (c == '\n')
+                c = 'x';
         }
         h.gps.ProcessChunk(chunk, kReadChunk, false);
         ASSERT_LE(strnlen(g_lineCarry, sizeof g_lineCarry), static_cast<std::size_t>(kCarryBytes));
     }
     h.Feed("\r\n" + Line("GPGGA,123519,,,,,,,,545.4,M,,,,"));
-    EXPECT_EQ(h.updates.Ids().size(), 1u) << "the junk went with its CR LF, the next sentence came through";
+    EXPECT_EQ(h.updates.Ids().size(), 1u) << "the junk went with its line end, the next sentence came through";
     EXPECT_EQ(h.gps.GetBadMessages(), 0);
 }
 

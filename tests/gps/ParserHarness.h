@@ -43,6 +43,7 @@ struct StoreView {
     bool fix = false;
     int inView = 0;
     SatInfo sats[kShownSats];
+    int tableCount = 0;
     int badMessages = 0;
     int badChecksums = 0;
 
@@ -61,6 +62,8 @@ struct StoreView {
         v.fix = gps.IsFixValid();
         gps.GetSatellites(v.sats);
         gps.GetLinkState(v.inView);
+        SatInfo table[kSatSlots];
+        v.tableCount = gps.GetSatelliteTable(table);
         v.badMessages = gps.GetBadMessages();
         v.badChecksums = gps.GetBadChecksums();
         return v;
@@ -86,9 +89,12 @@ struct StoreView {
             return "fix or satellites in view";
         for (int i = 0; i < kShownSats; ++i) {
             if (sats[i].prn != o.sats[i].prn || sats[i].elevation != o.sats[i].elevation ||
-                sats[i].azimuth != o.sats[i].azimuth || sats[i].snr != o.sats[i].snr)
+                sats[i].azimuth != o.sats[i].azimuth || sats[i].snr != o.sats[i].snr ||
+                sats[i].system != o.sats[i].system)
                 return "satellite slot " + std::to_string(i);
         }
+        if (tableCount != o.tableCount)
+            return "satellites in the table";
         if (badMessages != o.badMessages || badChecksums != o.badChecksums)
             return "counters";
         return "";
@@ -109,14 +115,16 @@ private:
     const CGpsInterface& m_gps;
 };
 
+// GPS alone unless told otherwise: most cases pin down that older behaviour.
 class ParserHarness {
 public:
-    ParserHarness()
+    explicit ParserHarness(bool allSystems = false)
         : settings(day, night), gps(ports, settings, windows), updates(windows), rmcSeen(windows)
     {
         g_lineCarry[0] = '\0';
         g_rmcStatus = '-';
         settings.m_txOn = false;
+        settings.m_allSystems = allSystems;
         // No port exists, so opening fails, but the window for sentence events is set.
         gps.OpenPort(updates.Handle());
         gps.SetRmcWindow(rmcSeen.Handle());

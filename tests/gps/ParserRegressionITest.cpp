@@ -1,6 +1,7 @@
-// The dump of each listed receiver log, compared line by line with the one
-// kept in expected/. Logs are dumped with bare LF line ends turned into CR LF
-// (as tools/regen-expected.sh does), since only CR LF ends a line.
+// The dump of each listed receiver log, with GPS alone and with every
+// satellite system, compared line by line with the ones kept in expected/.
+// Logs are dumped with bare LF line ends turned into CR LF, as
+// tools/regen-expected.sh does (the parser reads both alike).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExpectedDir = fs::path(__FILE__).parent_path() / "expected";
+// A compiler cache may name this file relative to the build folder, where the
+// compiler ran and the program is built; the tests run elsewhere.
+fs::path SourceDir()
+{
+    const fs::path file(__FILE__);
+    return file.is_absolute() ? file.parent_path() : fs::path(DRAVONA_BINARY).parent_path() / file.parent_path();
+}
+
+const fs::path kExpectedDir = SourceDir() / "expected";
 
 std::vector<std::string> ListedLogs()
 {
@@ -65,19 +74,22 @@ TEST(ParserRegression, DumpsMatchTheExpectedFiles)
     ASSERT_FALSE(names.empty()) << "no log listed in " << (kExpectedDir / "LOGS");
     testsupport::ScratchDir scratch;
     for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const fs::path expectedFile = kExpectedDir / (name + ".jsonl");
-        ASSERT_TRUE(fs::is_regular_file(expectedFile)) << "missing " << expectedFile;
         const std::string log = gpstest::ReadAll(dir + "/" + name);
-        ASSERT_FALSE(log.empty()) << "the log is missing or empty";
+        ASSERT_FALSE(log.empty()) << name << ": the log is missing or empty";
         const std::string input = scratch.File(name);
         ASSERT_TRUE(gpstest::WriteAll(input, gpstest::WithCrLf(log)));
-
-        const gpstest::DumpResult dump = gpstest::RunDump({input});
-        ASSERT_EQ(dump.status, 0);
-        const std::vector<std::string> expected = Lines(gpstest::ReadAll(expectedFile.string()));
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(FirstDifference(dump.lines, expected), "");
+        // GPS alone in NAME.jsonl, every satellite system in NAME.all.jsonl.
+        for (const char* talkers : {"gps", "all"}) {
+            SCOPED_TRACE(name + " --talkers " + talkers);
+            const std::string suffix = std::string(talkers) == "gps" ? ".jsonl" : ".all.jsonl";
+            const fs::path expectedFile = kExpectedDir / (name + suffix);
+            ASSERT_TRUE(fs::is_regular_file(expectedFile)) << "missing " << expectedFile;
+            const gpstest::DumpResult dump = gpstest::RunDump({"--talkers", talkers, input});
+            ASSERT_EQ(dump.status, 0);
+            const std::vector<std::string> expected = Lines(gpstest::ReadAll(expectedFile.string()));
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(FirstDifference(dump.lines, expected), "");
+        }
     }
 }
 

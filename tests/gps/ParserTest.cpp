@@ -100,8 +100,6 @@ const Case kCases[] = {
          EXPECT_STREQ(s.time, "12:35:20") << "the RMC came second";
          EXPECT_NEAR(s.altitude, 545.4, 1e-4);
      }},
-    {"bare_lf_ends_no_line", {kGga + "\n" + kGga + "\n"}, false, {}, 0,
-     [](const StoreView& s) { EXPECT_STREQ(s.time, ""); }},
     {"zero_byte_ends_the_chunk", {kGga + "\r\n" + std::string(1, '\0') + "x*\r\n"}, false,
      {WM_GPS_GGA}, 0,
      [](const StoreView& s) {
@@ -259,6 +257,28 @@ const Case kCases[] = {
          EXPECT_EQ(s.altitude, 12.5);
          EXPECT_EQ(s.badChecksums, 0);
      }},
+    {"bare_lf_ends_a_line_like_cr_lf",
+     {Sentence("GPGGA,123600,,,,,,,,12.5,M,,,,") + "\n" + kGga + "\n"}, false,
+     {WM_GPS_GGA, WM_GPS_GGA}, 0, SampleGgaStored},
+    {"bare_lf_at_the_start_of_a_read_ends_the_carried_line",
+     {kGga, "\n"}, false, {WM_GPS_GGA}, 0, SampleGgaStored},
+    {"lone_cr_ends_no_line",
+     {kGga + "\r" + kGga + "\r"}, false, {}, 0,
+     [](const StoreView& s) { EXPECT_STREQ(s.time, ""); }},
+    {"line_of_165_characters_with_bare_lf_is_used",
+     {kGga + "," + std::string(165 - kGga.size() - 1, 'x') + "\n"}, false, {WM_GPS_GGA}, 0,
+     SampleGgaStored},
+    {"line_of_166_characters_with_bare_lf_is_discarded_but_not_what_follows",
+     {kGga + "," + std::string(166 - kGga.size() - 1, 'x') + "\n" +
+      Sentence("GPGGA,123600,,,,,,,,12.5,M,,,,") + "\n"},
+     false, {WM_GPS_GGA}, 0,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:36:00") << "only the sentence after the long line was used";
+         EXPECT_EQ(s.altitude, 12.5);
+     }},
+    {"long_line_in_several_reads_with_bare_lf_is_discarded",
+     {kGga + std::string(60, 'x'), std::string(60, 'y'), std::string(60, 'z') + "\n" + kGga + "\n"},
+     false, {WM_GPS_GGA}, 0, SampleGgaStored},
     {"text_without_line_end_overflowing_the_carry_is_discarded",
      {std::string(80, 'x'), std::string(80, 'y'), std::string(80, '*'), "\r", "\n" + kGga + "\r\n"},
      false, {WM_GPS_GGA}, 0,

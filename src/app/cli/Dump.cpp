@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/ColourSet.h"
 #include "app/Settings.h"
@@ -12,6 +14,7 @@
 #include "gps/GpsMessages.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
+#include "platform/posix/FileRegistry.h"
 
 namespace cli {
 
@@ -20,13 +23,18 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 const char kUsage[] =
-    "Usage: dravona dump [--chunk N] LOG\n"
+    "Usage: dravona dump [--chunk N] [--talkers gps|all] LOG\n"
     "\n"
     "Feeds the receiver log LOG (a file, or - for standard input) to the NMEA\n"
     "parser in reads of N bytes (1 to 82, default 82), as the GPS worker reads\n"
     "the port, and prints one JSON object per line for each RMC, GGA and GSV\n"
     "event, with the GPS store as it stands then, and a last line\n"
-    "{\"event\":\"END\",...} with the counters. Only CR LF ends a line.\n";
+    "{\"event\":\"END\",...} with the counters. CR LF or a bare LF ends a line.\n"
+    "\n"
+    "--talkers all reads every satellite system (any two-letter talker) and\n"
+    "adds each satellite's system letter and \"sats_in_table\"; --talkers gps\n"
+    "reads the GP talker alone. Without it the registry's Talkers value\n"
+    "decides (GPS or ALL; ALL when it is not set).\n";
 
 int UsageError(const char* problem, const char* what)
 {
@@ -76,7 +84,7 @@ const char* EventName(unsigned id)
 
 class EventPrinter : public platform::EventReceiver {
 public:
-    explicit EventPrinter(const CGpsInterface& gps) : m_gps(gps) {}
+    EventPrinter(const CGpsInterface& gps, bool allSystems) : m_gps(gps), m_allSystems(allSystems) {}
 
     void OnPosted(const platform::Message& message) override
     {
@@ -115,12 +123,20 @@ public:
         PrintFloat(static_cast<float>(m_gps.GetCourse()));
         std::fputs(",\"altitude\":", stdout);
         PrintFloat(static_cast<float>(m_gps.GetAltitude()));
-        std::printf(",\"fix\":%s,\"sats_in_view\":%d,\"sats\":[", m_gps.IsFixValid() ? "true" : "false",
-                    inView);
+        std::printf(",\"fix\":%s,\"sats_in_view\":%d,", m_gps.IsFixValid() ? "true" : "false", inView);
+        if (!m_allSystems)
+            std::fputs("\"sats\":[", stdout);
+        if (m_allSystems) {
+            SatInfo table[kSatSlots];
+            std::printf("\"sats_in_table\":%d,\"sats\":[", m_gps.GetSatelliteTable(table));
+        }
         for (int i = 0; i < kShownSats; ++i) {
-            std::printf("%s[%d,%d,%d,%d]", i == 0 ? "" : ",", static_cast<int>(sats[i].prn),
+            std::printf("%s[%d,%d,%d,%d", i == 0 ? "" : ",", static_cast<int>(sats[i].prn),
                         static_cast<int>(sats[i].elevation), static_cast<int>(sats[i].azimuth),
                         static_cast<int>(sats[i].snr));
+            if (m_allSystems)
+                std::printf(",\"%c\"", sats[i].system != 0 ? static_cast<char>(sats[i].system) : '-');
+            std::putchar(']');
         }
         std::printf("],\"bad_messages\":%d,\"bad_checksums\":%d}\n", m_gps.GetBadMessages(),
                     m_gps.GetBadChecksums());
@@ -128,11 +144,13 @@ public:
 
 private:
     const CGpsInterface& m_gps;
+    bool m_allSystems;
 };
 
 struct DumpArguments {
     int chunk = kReadChunk;
     const char* log = nullptr;
+    int talkers = -1;  // 0 GPS alone, 1 every system, -1 as the registry says
 };
 
 // -1 when the arguments are complete, otherwise the exit status to return.
@@ -152,6 +170,16 @@ int ReadArguments(int argc, char** argv, DumpArguments& args)
             if (errno != 0 || end == argv[i] || *end != '\0' || n < 1 || n > kReadChunk)
                 return UsageError("--chunk takes 1 to 82, not ", argv[i]);
             args.chunk = static_cast<int>(n);
+        } else if (std::strcmp(argv[i], "--talkers") == 0) {
+            if (i + 1 >= argc)
+                return UsageError("--talkers needs gps or all", "");
+            ++i;
+            if (std::strcmp(argv[i], "gps") == 0)
+                args.talkers = 0;
+            else if (std::strcmp(argv[i], "all") == 0)
+                args.talkers = 1;
+            else
+                return UsageError("--talkers takes gps or all, not ", argv[i]);
         } else if (args.log == nullptr && (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)) {
             args.log = argv[i];
         } else {
@@ -183,10 +211,18 @@ int RunDump(int argc, char** argv)
     CColourSet night;
     CSettings settings(day, night);
     settings.m_txOn = false;
+    if (args.talkers >= 0) {
+        settings.m_allSystems = args.talkers == 1;
+    } else if (const std::string path = platform::FileRegistry::DefaultPath(); !path.empty()) {
+        platform::FileRegistry registry(path);
+        const std::optional<std::string> talkers =
+            registry.QueryText(platform::RegistryRoot::CurrentUser, kUserKey, kTalkersValue);
+        settings.m_allSystems = !(talkers && *talkers == kTalkersGps);
+    }
     platform::NoSerialPorts ports;
     platform::WindowTable windows;
     CGpsInterface gps(ports, settings, windows);
-    EventPrinter printer(gps);
+    EventPrinter printer(gps, settings.m_allSystems);
     const platform::WindowHandle window = windows.Register(&printer);
     gps.OpenPort(window);
 

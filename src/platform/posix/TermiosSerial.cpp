@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/Registry.h"
+#include "platform/posix/NetworkSource.h"
 
 namespace platform {
 
@@ -322,6 +323,11 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
         m_lastError = ENOENT;
         return nullptr;
     }
+    const std::string& path = m_paths[static_cast<std::size_t>(portNumber - 1)];
+    if (IsNetworkPath(path)) {
+        std::unique_ptr<SerialPort> source = OpenNetworkSource(path, m_lastError);
+        return source;
+    }
     // The path is only ever opened, never handed to a shell. O_NOCTTY: the
     // receiver must not become our controlling terminal. O_NONBLOCK: the open
     // must not wait for a carrier, and reads wait in poll() instead.
@@ -364,6 +370,12 @@ std::string TermiosSerialOpener::DevicePath(int portNumber) const
     if (portNumber < 1 || portNumber > kSerialPortCount)
         return {};
     return m_paths[static_cast<std::size_t>(portNumber - 1)];
+}
+
+bool TermiosSerialOpener::IsSerialLine(int portNumber) const
+{
+    return portNumber >= 1 && portNumber <= kSerialPortCount &&
+           !IsNetworkPath(m_paths[static_cast<std::size_t>(portNumber - 1)]);
 }
 
 void TermiosSerialOpener::SetPath(int portNumber, const std::string& path)

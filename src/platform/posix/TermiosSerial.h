@@ -36,9 +36,11 @@ public:
     void SetPath(int portNumber, const std::string& path);
 
     // Null when the number is outside 1..8, the path does not open, is not a
-    // terminal or cannot be put into raw mode.
+    // terminal or cannot be put into raw mode. A path "tcp://HOST:PORT" or
+    // "gpsd://HOST[:PORT]" connects to a network source instead.
     std::unique_ptr<SerialPort> Open(int portNumber) override;
     std::string DevicePath(int portNumber) const override;
+    bool IsSerialLine(int portNumber) const override;
 
     // errno of the last Open that failed (0 after one that succeeded).
     int LastError() const { return m_lastError; }
