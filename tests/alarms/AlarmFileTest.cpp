@@ -101,20 +101,23 @@ TEST_F(AlarmFile, RoundTripKeepsEveryAlarmToTheWrittenPrecision)
 }
 
 // Sound paths that end in CRs, or hold a line end, survive any number of
-// saves and loads unchanged (the one with a line end is not written at all).
+// saves and loads as the list took them in (line breaks become blanks there).
 TEST_F(AlarmFile, EverySaveAndLoadKeepsWhatTheFirstKept)
 {
     const char* const sounds[] = {"/a.wav\r", "/b.wav\r\r\r", "/c\rd.wav", "/line\nend.wav", "/e.wav"};
     for (const char* sound : sounds)
         m_list.Add(Entry(kAlarmSpeed, "00:00", 0, 0, 0, 1.0, sound));
+    std::string entered[5];
+    for (int i = 0; i < 5; ++i) {
+        entered[i] = At(i).soundFile;
+        EXPECT_EQ(entered[i].find_first_of("\r\n"), std::string::npos) << entered[i];
+    }
     const std::string path = m_dir.File("a.alm");
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(SaveAlarmFile(path, m_list));
         ASSERT_EQ(LoadAlarmFile(path, m_list, AlarmLoadMode::ReplaceAll), 5) << "round " << round;
-        for (int i = 0; i < 5; ++i) {
-            const std::string expected = i == 3 ? "" : sounds[i];
-            EXPECT_EQ(At(i).soundFile, expected) << "round " << round << " alarm " << i;
-        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(At(i).soundFile, entered[i]) << "round " << round << " alarm " << i;
     }
 }
 
