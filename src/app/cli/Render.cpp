@@ -56,7 +56,8 @@ bool ReadInt(const char* text, int low, int high, int& out)
 
 bool Parse(int argc, char** argv, RenderArguments& a)
 {
-    for (int i = 1; i < argc; ++i) {
+    int i = 1;
+    while (i < argc) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
@@ -70,13 +71,15 @@ bool Parse(int argc, char** argv, RenderArguments& a)
             ok = ok && ReadInt(value, 1, 3, a.band);
         else if (std::strcmp(arg, "--out") == 0)
             a.out = ok ? value : "";
-        else if (a.log.empty() && arg[0] != '-')
-            ok = true, a.log = arg, --i;
-        else
+        else if (a.log.empty() && arg[0] != '-') {
+            a.log = arg;  // the one argument without a value
+            ++i;
+            continue;
+        } else
             ok = false;
         if (!ok)
             return false;
-        ++i;
+        i += 2;
     }
     return !a.log.empty() && !a.out.empty() && a.epochs >= 0 && a.upper != 0 && a.lower != 0;
 }
