@@ -430,44 +430,43 @@ std::string JoinNotes(const std::vector<std::string>& notes)
 
 }  // namespace
 
-bool ImportGpxTrack(const std::string& path, CTrakStore& trak, std::string& message)
+namespace {
+
+// Reads the file and hands its contents to take only when it holds the kind
+// asked for; otherwise nothing changes and message says why.
+template <typename Take>
+bool ImportKind(const std::string& path, bool GpxContents::*holds, const char* kind, std::string& message,
+                Take take)
 {
     GpxContents contents;
     if (!LoadGpxFile(path, contents, message))
         return false;
-    if (!contents.hasTrack) {
-        message = path + " holds no track.";
+    if (!(contents.*holds)) {
+        message = path + " holds no " + kind + ".";
         return false;
     }
-    trak.ReplacePoints(contents.track.data(), static_cast<int>(contents.track.size()));
+    take(contents);
     message = JoinNotes(contents.notes);
     return true;
+}
+
+}  // namespace
+
+bool ImportGpxTrack(const std::string& path, CTrakStore& trak, std::string& message)
+{
+    return ImportKind(path, &GpxContents::hasTrack, "track", message, [&trak](const GpxContents& contents) {
+        trak.ReplacePoints(contents.track.data(), static_cast<int>(contents.track.size()));
+    });
 }
 
 bool ImportGpxWaypoints(const std::string& path, CWaypointList& waypoints, std::string& message)
 {
-    GpxContents contents;
-    if (!LoadGpxFile(path, contents, message))
-        return false;
-    if (!contents.hasWaypoints) {
-        message = path + " holds no waypoints.";
-        return false;
-    }
-    waypoints = contents.waypoints;
-    message = JoinNotes(contents.notes);
-    return true;
+    return ImportKind(path, &GpxContents::hasWaypoints, "waypoints", message,
+                      [&waypoints](const GpxContents& contents) { waypoints = contents.waypoints; });
 }
 
 bool ImportGpxRoute(const std::string& path, CRouteList& route, std::string& message)
 {
-    GpxContents contents;
-    if (!LoadGpxFile(path, contents, message))
-        return false;
-    if (!contents.hasRoute) {
-        message = path + " holds no route.";
-        return false;
-    }
-    route = contents.route;
-    message = JoinNotes(contents.notes);
-    return true;
+    return ImportKind(path, &GpxContents::hasRoute, "route", message,
+                      [&route](const GpxContents& contents) { route = contents.route; });
 }
