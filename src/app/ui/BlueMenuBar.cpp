@@ -1,4 +1,5 @@
 #include "app/ui/BlueMenuBar.h"
+#include "resources/CommandIds.h"
 
 #include <QAction>
 #include <QDialog>
@@ -109,4 +110,17 @@ QAction* CBlueMenuBar::Command(int command) const
         if (action->data().toInt() == command)
             return action;
     return nullptr;
+}
+
+void CBlueMenuBar::AddListWindowCommands()
+{
+    constexpr int kListStrip = 156;  // the list windows' image strip
+    QMenu* file = AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
+    AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
+    AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    AddSeparator();
+    AddButton(kListStrip, 0, QStringLiteral("Add"), kCmdListAdd, QKeySequence(Qt::Key_Insert));
+    AddButton(kListStrip, 1, QStringLiteral("Edit"), kCmdListEdit, QKeySequence(Qt::Key_F2));
+    AddButton(kListStrip, 2, QStringLiteral("Delete"), kCmdListDelete, QKeySequence::Delete);
+    AddOk();
 }

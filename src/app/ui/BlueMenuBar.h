@@ -29,6 +29,9 @@ public:
     void AddSeparator();
     // The confirm button of the window's title bar on the device.
     void AddOk();
+    // The whole bar of a list window: File with Load and Save, then Add, Edit
+    // and Delete buttons, then OK.
+    void AddListWindowCommands();
 
     // The action of a command number, or null.
     QAction* Command(int command) const;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kListStrip = 156;
 
 platform::FileWindowRequest WaypointFileRequest(const char* remembered)
 {
@@ -34,14 +33,7 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
     m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
 
     m_menuBar = new CBlueMenuBar(this);
-    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
-    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
-    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
-    m_menuBar->AddSeparator();
-    m_menuBar->AddButton(kListStrip, 0, QStringLiteral("Add"), kCmdListAdd, QKeySequence(Qt::Key_Insert));
-    m_menuBar->AddButton(kListStrip, 1, QStringLiteral("Edit"), kCmdListEdit, QKeySequence(Qt::Key_F2));
-    m_menuBar->AddButton(kListStrip, 2, QStringLiteral("Delete"), kCmdListDelete, QKeySequence::Delete);
-    m_menuBar->AddOk();
+    m_menuBar->AddListWindowCommands();
     for (int command : {kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete})
         connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
     // A double tap on a row, or Enter, edits it.
