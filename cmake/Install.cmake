@@ -16,10 +16,11 @@ set(CPACK_PACKAGE_CONTACT "Dravona developers <dravona@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Libraries the program links are found by dpkg-shlibdeps; what it loads at
-# run time (Qt's platform plugins, the font its screens are measured in) is not.
+# run time (Qt's platform plugins, the font its screens are measured in, the
+# sound libraries opened by the first alarm) is not.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libsndfile1, libasound2")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A 240 x 320 touch dashboard for a car PC or a desktop window, fed by an\n NMEA 0183 receiver: satellites, map, speedometer, g-meter, sun and moon\n clock, track recording, waypoints, route and alarms.")
 include(CPack)
