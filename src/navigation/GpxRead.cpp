@@ -398,17 +398,17 @@ bool LoadGpxFile(const std::string& path, GpxContents& out, std::string& message
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        message = "cannot read " + path + ".";
+        message = path + ": cannot read the file.";
         return false;
     }
     if (static_cast<std::uint64_t>(info.st_size) > kMaxGpxBytes) {
-        message = path + " is too large (" + std::to_string(info.st_size >> 20) + " MB): at most " +
+        message = path + ": too large (" + std::to_string(info.st_size >> 20) + " MB): at most " +
                   std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
         return false;
     }
     const auto bytes = platform::ReadFileBytes(path, kMaxGpxBytes + 1);
     if (!bytes) {
-        message = "cannot read " + path + ".";
+        message = path + ": cannot read the file.";
         return false;
     }
     if (!ReadGpxText(*bytes, out, message)) {

@@ -7,3 +7,5 @@ inline constexpr const char* kUnableToLoadWaypoints = "Unable to Load Waypoints"
 inline constexpr const char* kUnableToSaveWaypoints = "Unable to Save Waypoints";
 inline constexpr const char* kUnableToLoadRoute = "Unable to Load Route.";
 inline constexpr const char* kUnableToSaveRoute = "Unable to Save Route.";
+inline constexpr const char* kUnableToLoadGpx = "Unable to load GPX.";
+inline constexpr const char* kUnableToSaveGpx = "Unable to save GPX.";

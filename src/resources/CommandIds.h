@@ -63,3 +63,6 @@ inline constexpr int kCmdListDelete = 32828;
 inline constexpr int kCmdMoveUp = 32917;
 inline constexpr int kCmdMoveDown = 32918;
 inline constexpr int kCmdSetFromWaypoints = 32928;
+// GPX in the Trak, Waypoints and Route windows' File menus.
+inline constexpr int kCmdFileLoadGpx = 32960;
+inline constexpr int kCmdFileSaveGpx = 32961;

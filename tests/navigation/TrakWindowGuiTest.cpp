@@ -60,7 +60,7 @@ TEST_F(TrakWindow, MenusCarryTheCommandsAndTheViewSwitchesTheirCheckMarks)
     for (const QToolButton* b : buttons)
         if (b->menu() != nullptr)
             menus << b->text() + ": " + MenuTexts(b->menu()).join(',');
-    EXPECT_EQ(menus, (QStringList{"File: Load,Save,-,Waypoints,Route,Alarms",
+    EXPECT_EQ(menus, (QStringList{"File: Load,Save,Load GPX,Save GPX,-,Waypoints,Route,Alarms",
                                   "View: Alarms,Waypoints,Routes,Old Trak,Present Trak"}));
     for (int command : {kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes, kCmdViewOldTrak, kCmdViewPresentTrak})
         EXPECT_TRUE(dlg.MenuBar()->Command(command)->isChecked());

@@ -112,7 +112,7 @@ QAction* CBlueMenuBar::Command(int command) const
     return nullptr;
 }
 
-void CBlueMenuBar::AddListWindowCommands()
+QMenu* CBlueMenuBar::AddListWindowCommands()
 {
     constexpr int kListStrip = 156;  // the list windows' image strip
     QMenu* file = AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
@@ -123,4 +123,5 @@ void CBlueMenuBar::AddListWindowCommands()
     AddButton(kListStrip, 1, QStringLiteral("Edit"), kCmdListEdit, QKeySequence(Qt::Key_F2));
     AddButton(kListStrip, 2, QStringLiteral("Delete"), kCmdListDelete, QKeySequence::Delete);
     AddOk();
+    return file;
 }

@@ -30,8 +30,8 @@ public:
     // The confirm button of the window's title bar on the device.
     void AddOk();
     // The whole bar of a list window: File with Load and Save, then Add, Edit
-    // and Delete buttons, then OK.
-    void AddListWindowCommands();
+    // and Delete buttons, then OK. The File menu, for a window's own items.
+    QMenu* AddListWindowCommands();
 
     // The action of a command number, or null.
     QAction* Command(int command) const;

@@ -7,9 +7,11 @@
 #include "app/ui/BlueMenuBar.h"
 #include "app/ui/RememberPath.h"
 #include "app/ui/ReportList.h"
+#include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/RouteList.h"
 #include "navigation/WaypointList.h"
+#include "navigation/ui/GpxFileWindows.h"
 #include "navigation/ui/WaypointPickerDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
@@ -36,6 +38,7 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
     m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
     m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Set From Waypoints"), kCmdSetFromWaypoints,
                        QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -46,8 +49,8 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_menuBar->AddButton(kListStrip, 4, QStringLiteral("Move Down"), kCmdMoveDown,
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdSetFromWaypoints, kCmdListAdd, kCmdListDelete, kCmdMoveUp,
-                        kCmdMoveDown})
+    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdSetFromWaypoints,
+                        kCmdListAdd, kCmdListDelete, kCmdMoveUp, kCmdMoveDown})
         connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
     FillRows();
 }
@@ -62,6 +65,8 @@ void CRouteDlg::OnCommand(int command)
     case kCmdSetFromWaypoints: OnSetFromWaypoints(); break;
     case kCmdFileLoad: OnLoad(); break;
     case kCmdFileSave: OnSave(); break;
+    case kCmdFileLoadGpx: OnLoadGpx(); break;
+    case kCmdFileSaveGpx: OnSaveGpx(); break;
     default: break;
     }
 }
@@ -162,4 +167,32 @@ void CRouteDlg::OnSave()
     RememberPath(m_context.settings.m_lastRouteFile, path);
     if (!m_context.route.Save(path))
         m_context.ui.ShowMessage(kNavigationCaption, kUnableToSaveRoute, platform::MessageIcon::Error);
+}
+
+void CRouteDlg::OnLoadGpx()
+{
+    std::string path;
+    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastRouteFile, path))
+        return;
+    std::string message;
+    const bool loaded = ImportGpxRoute(path, m_context.route, message);
+    FillRows();
+    update();
+    ReportGpxLoad(m_context.ui, loaded, message);
+}
+
+void CRouteDlg::OnSaveGpx()
+{
+    std::string path;
+    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastRouteFile, path))
+        return;
+    // A file without route points could not be loaded here again.
+    if (m_context.route.Count() == 0) {
+        ReportGpxSaveFailure(m_context.ui, "The route is empty.");
+        return;
+    }
+    GpxExport what;
+    what.route = &m_context.route;
+    if (!SaveGpxFile(path, what))
+        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
 }

@@ -1,6 +1,6 @@
 // The Route window: the route's points by name, built from the waypoints one
 // by one (inserted before the selected point) or all at once, reordered with
-// Move Up and Down, and saved to and loaded from ".rte" files.
+// Move Up and Down, and saved to and loaded from ".rte" and GPX files.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +25,8 @@ private:
     void OnSetFromWaypoints();
     void OnLoad();
     void OnSave();
+    void OnLoadGpx();
+    void OnSaveGpx();
     void FillRows();
     void InsertRow(int index);
 

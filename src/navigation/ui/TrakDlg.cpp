@@ -11,9 +11,11 @@
 #include "app/Settings.h"
 #include "app/ui/BlueMenuBar.h"
 #include "app/ui/RememberPath.h"
+#include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/WaypointFields.h"
 #include "navigation/WaypointList.h"
+#include "navigation/ui/GpxFileWindows.h"
 #include "navigation/ui/RouteDlg.h"
 #include "navigation/ui/WaypointSetDlg.h"
 #include "navigation/ui/WaypointsDlg.h"
@@ -57,6 +59,7 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
     QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
     m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
     m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Waypoints"), kCmdOpenWaypoints, QKeySequence(Qt::CTRL | Qt::Key_W));
     m_menuBar->AddItem(file, QStringLiteral("Route"), kCmdOpenRoute, QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -83,9 +86,9 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
                          QKeySequence(Qt::Key_Insert));
     m_menuBar->AddButton(kTrakStrip, 11, QStringLiteral("Next stop"), kCmdNextStop, QKeySequence(Qt::Key_Right));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdOpenWaypoints, kCmdOpenRoute, kCmdOpenAlarms,
-                        kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes, kCmdViewOldTrak, kCmdViewPresentTrak,
-                        kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop})
+    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdOpenWaypoints,
+                        kCmdOpenRoute, kCmdOpenAlarms, kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes,
+                        kCmdViewOldTrak, kCmdViewPresentTrak, kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop})
         connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
     m_view.FitView();
 }
@@ -95,6 +98,8 @@ void CTrakDlg::OnCommand(int command)
     switch (command) {
     case kCmdFileLoad: OnLoad(); break;
     case kCmdFileSave: OnSave(); break;
+    case kCmdFileLoadGpx: OnLoadGpx(); break;
+    case kCmdFileSaveGpx: OnSaveGpx(); break;
     case kCmdOpenWaypoints: {
         CWaypointsDlg waypoints(m_context, this);
         waypoints.exec();
@@ -189,6 +194,37 @@ void CTrakDlg::OnSave()
         RememberPath(m_context.settings.m_lastTrakFile, path);
         if (!m_context.presentTrak.Save(path))
             m_context.ui.ShowMessage(kNavigationCaption, "Unable to save Trak.", platform::MessageIcon::Error);
+    }
+    Repaint();
+}
+
+// A GPX track takes the old Trak's place, as a ".trk" file does.
+void CTrakDlg::OnLoadGpx()
+{
+    std::string path;
+    if (ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastTrakFile, path)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::string message;
+        const bool loaded = ImportGpxTrack(path, m_context.oldTrak, message);
+        if (loaded)
+            m_view.FitView();
+        QApplication::restoreOverrideCursor();
+        ReportGpxLoad(m_context.ui, loaded, message);
+    }
+    Repaint();
+}
+
+void CTrakDlg::OnSaveGpx()
+{
+    std::string path;
+    if (ChooseGpxToSave(m_context.ui, m_context.settings.m_lastTrakFile, path)) {
+        const std::vector<TrakPoint> points = TrakPointsOf(m_context.presentTrak);
+        GpxExport what;
+        what.track = &points;
+        if (points.empty())
+            ReportGpxSaveFailure(m_context.ui, "The present Trak is empty.");
+        else if (!SaveGpxFile(path, what))
+            ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
     }
     Repaint();
 }

@@ -1,7 +1,7 @@
 // The Trak window: the map of both tracks, the waypoints, the route and the
 // proximity alarms, with the selection of an old-Trak point by tap, stepping
 // from stop to stop, a waypoint from the selected point, the tracks' Load and
-// Save, the Waypoints, Route and Alarms windows and the View switches.
+// Save (".trk" and GPX), the Waypoints, Route and Alarms windows and the View switches.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +30,8 @@ protected:
 private:
     void OnLoad();
     void OnSave();
+    void OnLoadGpx();
+    void OnSaveGpx();
     void OnAddWaypoint();
     void Toggle(int command, bool& flag);
     void Repaint();

@@ -7,15 +7,16 @@
 #include "app/ui/BlueMenuBar.h"
 #include "app/ui/RememberPath.h"
 #include "app/ui/ReportList.h"
+#include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/PositionFormat.h"
 #include "navigation/WaypointList.h"
+#include "navigation/ui/GpxFileWindows.h"
 #include "navigation/ui/WaypointSetDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 
 namespace {
-
 
 platform::FileWindowRequest WaypointFileRequest(const char* remembered)
 {
@@ -33,8 +34,10 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
     m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
 
     m_menuBar = new CBlueMenuBar(this);
-    m_menuBar->AddListWindowCommands();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete})
+    QMenu* file = m_menuBar->AddListWindowCommands();
+    AddGpxItems(*m_menuBar, file);
+    for (int command :
+         {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdListAdd, kCmdListEdit, kCmdListDelete})
         connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
     // A double tap on a row, or Enter, edits it.
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
@@ -49,6 +52,8 @@ void CWaypointsDlg::OnCommand(int command)
     case kCmdListDelete: OnDelete(); break;
     case kCmdFileLoad: OnLoad(); break;
     case kCmdFileSave: OnSave(); break;
+    case kCmdFileLoadGpx: OnLoadGpx(); break;
+    case kCmdFileSaveGpx: OnSaveGpx(); break;
     default: break;
     }
 }
@@ -141,4 +146,32 @@ void CWaypointsDlg::OnSave()
     RememberPath(m_context.settings.m_lastWaypointFile, path);
     if (!m_context.waypoints.Save(path))
         m_context.ui.ShowMessage(kNavigationCaption, kUnableToSaveWaypoints, platform::MessageIcon::Error);
+}
+
+void CWaypointsDlg::OnLoadGpx()
+{
+    std::string path;
+    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastWaypointFile, path))
+        return;
+    std::string message;
+    const bool loaded = ImportGpxWaypoints(path, m_context.waypoints, message);
+    FillRows();
+    update();
+    ReportGpxLoad(m_context.ui, loaded, message);
+}
+
+void CWaypointsDlg::OnSaveGpx()
+{
+    std::string path;
+    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastWaypointFile, path))
+        return;
+    // A file without waypoints could not be loaded here again.
+    if (m_context.waypoints.Count() == 0) {
+        ReportGpxSaveFailure(m_context.ui, "There are no waypoints.");
+        return;
+    }
+    GpxExport what;
+    what.waypoints = &m_context.waypoints;
+    if (!SaveGpxFile(path, what))
+        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
 }

@@ -1,5 +1,6 @@
 // The Waypoints window: the waypoint list with Add, Edit (also by a double
-// tap or Enter on a row), Delete, and the ".wpt" file's Load and Save.
+// tap or Enter on a row), Delete, and the ".wpt" file's Load and Save, and
+// the waypoints of a GPX file's.
 #pragma once
 
 #include <QDialog>
@@ -24,6 +25,8 @@ private:
     void OnDelete();
     void OnLoad();
     void OnSave();
+    void OnLoadGpx();
+    void OnSaveGpx();
     void FillRows();
     void InsertRow(int index, const Waypoint& waypoint);
 
