@@ -25,10 +25,22 @@ struct Names {
     std::string gpx;  // "" or "p:"
     std::string ours;  // "" when the file has none of our extensions
 
-    bool Is(pugi::xml_node node, const char* local) const
+    // The name without the GPX prefix, or null when the node is not a GPX element.
+    const char* Local(pugi::xml_node node) const
     {
         const char* name = node.name();
-        return std::strncmp(name, gpx.c_str(), gpx.size()) == 0 && std::strcmp(name + gpx.size(), local) == 0;
+        return std::strncmp(name, gpx.c_str(), gpx.size()) == 0 ? name + gpx.size() : nullptr;
+    }
+    bool Is(pugi::xml_node node, const char* local) const
+    {
+        const char* name = Local(node);
+        return name != nullptr && std::strcmp(name, local) == 0;
+    }
+    // Our extension's name without our prefix, or null.
+    const char* OursLocal(pugi::xml_node node) const
+    {
+        const char* name = node.name();
+        return !ours.empty() && std::strncmp(name, ours.c_str(), ours.size()) == 0 ? name + ours.size() : nullptr;
     }
     pugi::xml_node Child(pugi::xml_node parent, const char* local) const
     {
@@ -41,8 +53,12 @@ struct Names {
     {
         if (ours.empty())
             return {};
-        const std::string name = ours + local;
-        return Child(parent, "extensions").child(name.c_str());
+        for (pugi::xml_node c = Child(parent, "extensions").first_child(); c; c = c.next_sibling()) {
+            const char* name = OursLocal(c);
+            if (name != nullptr && std::strcmp(name, local) == 0)
+                return c;
+        }
+        return {};
     }
 };
 
@@ -156,6 +172,7 @@ void FillMotion(std::vector<ReadPoint>& points)
     }
 }
 
+// One walk over the point's children: a track holds thousands of points.
 void ReadTrackPoint(const Names& names, pugi::xml_node node, std::vector<ReadPoint>& out, int& unreadable)
 {
     ReadPoint r;
@@ -163,22 +180,48 @@ void ReadTrackPoint(const Names& names, pugi::xml_node node, std::vector<ReadPoi
         ++unreadable;
         return;
     }
+    const char* ele = nullptr;
+    const char* time = nullptr;
+    // GPX 1.0 has speed and course of its own; our extensions carry them in
+    // 1.1. The file's own come first.
+    const char* speed[2] = {nullptr, nullptr};
+    const char* course[2] = {nullptr, nullptr};
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        const char* local = c.type() == pugi::node_element ? names.Local(c) : nullptr;
+        if (local == nullptr)
+            continue;
+        if (!ele && std::strcmp(local, "ele") == 0) {
+            ele = c.child_value();
+        } else if (!time && std::strcmp(local, "time") == 0) {
+            time = c.child_value();
+        } else if (!speed[0] && std::strcmp(local, "speed") == 0) {
+            speed[0] = c.child_value();
+        } else if (!course[0] && std::strcmp(local, "course") == 0) {
+            course[0] = c.child_value();
+        } else if (!names.ours.empty() && std::strcmp(local, "extensions") == 0) {
+            for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
+                const char* ours = names.OursLocal(e);
+                if (ours == nullptr)
+                    continue;
+                if (!speed[1] && std::strcmp(ours, "speed") == 0)
+                    speed[1] = e.child_value();
+                else if (!course[1] && std::strcmp(ours, "course") == 0)
+                    course[1] = e.child_value();
+            }
+        }
+    }
     double value = 0.0;
-    if (ReadNumber(names.Child(node, "ele").text().get(), value) && std::fabs(value) < kMaxElevation)
+    if (ele != nullptr && ReadNumber(ele, value) && std::fabs(value) < kMaxElevation)
         r.point.altitude = value;
-    ParseGpxTime(Trim(names.Child(node, "time").text().get()), r.point);
-    // GPX 1.0 has speed and course of its own; our extensions carry them in 1.1.
-    pugi::xml_node speed = names.Child(node, "speed");
-    if (!speed)
-        speed = names.Ours(node, "speed");
-    pugi::xml_node course = names.Child(node, "course");
-    if (!course)
-        course = names.Ours(node, "course");
-    if (ReadNumber(speed.text().get(), value) && value >= 0.0 && value < 1.0e4) {
+    if (time != nullptr)
+        ParseGpxTime(Trim(time), r.point);
+    const char* speedText = speed[0] != nullptr ? speed[0] : speed[1];
+    const char* courseText = course[0] != nullptr ? course[0] : course[1];
+    if (speedText != nullptr && ReadNumber(speedText, value) && value >= 0.0 && value < 1.0e4) {
         r.point.speed = value;
         r.hasSpeed = true;
     }
-    if (ReadNumber(course.text().get(), value) && value >= 0.0 && value <= 360.0) {
+    if (courseText != nullptr && ReadNumber(courseText, value) && value >= 0.0 && value <= 360.0) {
         r.point.course = value;
         r.hasCourse = true;
     }
@@ -347,8 +390,14 @@ bool ReadNames(pugi::xml_node root, Names& names, std::string& message)
 
 }  // namespace
 
-bool ReadGpxText(std::string_view text, GpxContents& out, std::string& message)
+namespace {
+
+// Parsed in the buffer itself (pugixml keeps pointers into it and writes the
+// ends of names and texts there): a 5000-point track is about 1.5 MB, and
+// one copy of it less is a good part of the import's time.
+bool ReadGpxInPlace(char* data, std::size_t size, GpxContents& out, std::string& message)
 {
+    const std::string_view text(data, size);
     if (text.size() > kMaxGpxBytes) {
         message = "too large: at most " + std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
         return false;
@@ -358,8 +407,12 @@ bool ReadGpxText(std::string_view text, GpxContents& out, std::string& message)
         return false;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype);
+    // Attribute values are numbers here: their whitespace needs no converting.
+    // A text kept as its element's value saves a node for each ele, time,
+    // speed and course: most of a track's nodes.
+    constexpr unsigned kOptions = (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_doctype |
+                                  pugi::parse_embed_pcdata;
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(data, size, kOptions);
     if (!result) {
         message = std::string("not well-formed XML (") + result.description() + " at byte " +
                   std::to_string(result.offset) + ").";
@@ -394,6 +447,18 @@ bool ReadGpxText(std::string_view text, GpxContents& out, std::string& message)
     return true;
 }
 
+}  // namespace
+
+bool ReadGpxText(std::string_view text, GpxContents& out, std::string& message)
+{
+    if (text.size() > kMaxGpxBytes) {
+        message = "too large: at most " + std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
+        return false;
+    }
+    std::string buffer(text);
+    return ReadGpxInPlace(buffer.data(), buffer.size(), out, message);
+}
+
 bool LoadGpxFile(const std::string& path, GpxContents& out, std::string& message)
 {
     struct stat info {};
@@ -406,12 +471,12 @@ bool LoadGpxFile(const std::string& path, GpxContents& out, std::string& message
                   std::to_string(kMaxGpxBytes >> 20) + " MB are read.";
         return false;
     }
-    const auto bytes = platform::ReadFileBytes(path, kMaxGpxBytes + 1);
+    auto bytes = platform::ReadFileBytes(path, kMaxGpxBytes + 1);
     if (!bytes) {
         message = path + ": cannot read the file.";
         return false;
     }
-    if (!ReadGpxText(*bytes, out, message)) {
+    if (!ReadGpxInPlace(bytes->data(), bytes->size(), out, message)) {
         message = path + ": " + message;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -145,7 +146,13 @@ bool ParseGpxTime(std::string_view text, TrakPoint& point)
     CivilFromDays(days, y, m, d);
     if (y < 1980 || y > 2079)  // a two-digit year names one of these
         return false;
-    std::snprintf(point.date, sizeof point.date, "%02d/%02d/%02d", d, m, static_cast<int>(y % 100));
+    // "dd/mm/yy" by hand: this runs for every point of a track.
+    const int yy = static_cast<int>(y % 100);
+    const char date[] = {static_cast<char>('0' + d / 10),  static_cast<char>('0' + d % 10),  '/',
+                         static_cast<char>('0' + m / 10),  static_cast<char>('0' + m % 10),  '/',
+                         static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), '\0'};
+    static_assert(sizeof date <= sizeof point.date);
+    std::memcpy(point.date, date, sizeof date);
     point.time = static_cast<double>(minutes / 60 * 10000 + minutes % 60 * 100) + second + fraction;
     return true;
 }

@@ -25,6 +25,30 @@ TEST(FileIo, AtomicWriteReplacesWholeAndLeavesNoTemporaries)
     EXPECT_EQ(files, 1);
 }
 
+// The read is sized from the file: every size around its steps, a limit
+// below the size, and a file that says it is empty but is not.
+TEST(FileIo, ReadsExactlyTheFileUpToTheLimitWhateverItsSize)
+{
+    testsupport::ScratchDir dir;
+    const struct {
+        std::size_t size;
+        std::size_t limit;
+    } cases[] = {{0, 10},        {1, 1},           {4095, 4096},   {4096, 4096},       {4097, 4096},
+                 {4097, 100000}, {100000, 100000}, {100000, 99999}, {100000, SIZE_MAX}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, at most " + std::to_string(c.limit));
+        std::string bytes(c.size, '\0');
+        for (std::size_t i = 0; i < c.size; ++i)
+            bytes[i] = static_cast<char>(i % 251);
+        const std::string path = dir.File("sized");
+        ASSERT_TRUE(platform::WriteFileAtomically(path, bytes));
+        EXPECT_EQ(platform::ReadFileBytes(path, c.limit).value_or("?"), bytes.substr(0, c.limit));
+    }
+    const std::string status = platform::ReadFileBytes("/proc/self/status", 1 << 20).value_or("");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status.size() << " bytes";
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(FileIo, FailuresAreReportedAndTouchNothing)
 {
     testsupport::ScratchDir dir;

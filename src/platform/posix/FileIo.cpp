@@ -138,20 +138,27 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
         Fail(why, ReadFailure::Unreadable);
         return std::nullopt;
     }
+    // Read straight into place, sized from the file (one byte more, so the
+    // end is seen without another round); a file that grows meanwhile is read
+    // on, up to maxBytes.
+    constexpr std::size_t kStep = 4096;
     std::string out;
-    char buffer[4096];
+    std::size_t size = 0;
+    out.resize(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, maxBytes));
     bool failed = false;
-    while (out.size() < maxBytes) {
-        const std::size_t want = std::min(sizeof buffer, maxBytes - out.size());
-        const ssize_t n = ::read(fd, buffer, want);
+    while (size < maxBytes) {
+        if (size == out.size())
+            out.resize(std::min(maxBytes, std::max(out.size() * 2, kStep)));
+        const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
         if (n < 0 && errno == EINTR)
             continue;
         failed = n < 0;  // a folder, or a device that went away
         if (n <= 0)
             break;
-        out.append(buffer, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(size);
     if (failed) {
         Fail(why, ReadFailure::Unreadable);
         return std::nullopt;
