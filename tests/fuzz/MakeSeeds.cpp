@@ -3,9 +3,11 @@
 // OUT/<harness>/ receives a few small files each.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
@@ -15,6 +17,7 @@
 #include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "motion/CarSetup.h"
+#include "navigation/Gpx.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -151,6 +154,24 @@ int main(int argc, char** argv)
         Put("waypoint_file", "stops", platform::ReadFileBytes(scratch + "/w.wpt", 1 << 20).value_or(""));
     if (route.Save(scratch + "/r.rte"))
         Put("route_file", "stops", platform::ReadFileBytes(scratch + "/r.rte", 1 << 20).value_or(""));
+
+    // GPX: all three kinds (the newest points only, to stay within the
+    // harness's input length), waypoints alone, and the same as GPX 1.0.
+    std::vector<TrakPoint> points = TrakPointsOf(trak);
+    points.resize(std::min<std::size_t>(points.size(), 12));
+    GpxExport all;
+    all.track = &points;
+    all.waypoints = &waypoints;
+    all.route = &route;
+    Put("gpx_file", "drive-stops-route", WriteGpxText(all));
+    GpxExport stops;
+    stops.waypoints = &waypoints;
+    std::string older = WriteGpxText(stops);
+    Put("gpx_file", "stops", older);
+    const std::string gpx11 = kGpx11Namespace;
+    older.replace(older.find(gpx11), gpx11.size(), kGpx10Namespace);
+    older.replace(older.find("version=\"1.1\""), 13, "version=\"1.0\"");
+    Put("gpx_file", "stops-1.0", older);
 
     CAlarmList alarms;
     AlarmEntry wake;
