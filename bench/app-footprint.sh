@@ -5,8 +5,13 @@
 # start-up time. Builds nothing; run it on a release build. Not part of the
 # test suite: it takes minutes and its figures depend on the machine.
 #
-# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--log FILE] [--keep]
+# usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--log FILE]
+#                               [--cases C,...] [--keep-drives 0|1] [--keep]
 #   DRAVONA    the program (default build/release/dravona)
+#   --cases    which of rest, replay-1, replay-10, cycle-1, cycle-10 to run
+#              (default all)
+#   --keep-drives  the registry's KeepDrives switch for every run (default:
+#              as registered, which keeps drives)
 #   --screens  upper screen, lower screen and band mode of the replays
 #              (default 1,1,1: both Satellites screens; 3,1,2 shows the Speed
 #              screen and the band's speed)
@@ -30,6 +35,8 @@ runs=3
 screens=1,1,1
 keep=0
 log=""
+only=""
+keep_drives=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds=$2; shift 2 ;;
@@ -38,7 +45,9 @@ while [[ $# -gt 0 ]]; do
         --screens) screens=$2; shift 2 ;;
         --log) log=$(realpath "$2"); shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --cases) only=$2; shift 2 ;;
+        --keep-drives) keep_drives=$2; shift 2 ;;
+        -h|--help) sed -n '2,27p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "app-footprint: unknown option $1" >&2; exit 2 ;;
         *) bin=$1; shift ;;
     esac
@@ -48,6 +57,8 @@ bin=$(realpath "$bin")
 log=${log:-$here/demo/demo-drive.nmea}
 [[ -x $bin ]] || { echo "app-footprint: $bin is not an executable" >&2; exit 2; }
 [[ -r $log ]] || { echo "app-footprint: cannot read $log" >&2; exit 2; }
+[[ -z $keep_drives || $keep_drives == 0 || $keep_drives == 1 ]] ||
+    { echo "app-footprint: --keep-drives takes 0 or 1" >&2; exit 2; }
 
 ticks=$(getconf CLK_TCK)
 scratch=$(mktemp -d /tmp/dravona-footprint.XXXXXX)
@@ -65,9 +76,24 @@ env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen DRAVONA_UI=stde
     "$bin" --register >"$scratch/register.log" 2>&1 ||
     { echo "app-footprint: dravona --register failed:" >&2; cat "$scratch/register.log" >&2; exit 1; }
 
+# The KeepDrives value, put under the user key of a registered home.
+set_keep_drives() {
+    [[ -n $keep_drives ]] || return 0
+    awk -v v="$keep_drives" '{ print } /^key\tuser\t/ { print "number\tKeepDrives\t" v }' "$1/registry" \
+        >"$1/registry.new" && mv "$1/registry.new" "$1/registry"
+    grep -q "^number	KeepDrives	$keep_drives\$" "$1/registry" ||
+        { echo "app-footprint: could not set KeepDrives in $1/registry" >&2; exit 1; }
+}
+set_keep_drives "$template"
+
 fresh_home() {
+    local from=${2:-$template}
     rm -rf "$1"
-    cp -a "${2:-$template}" "$1"
+    cp -a "$from" "$1"
+    # The registry names the installation folder: the copy's own, so that what
+    # a run saves there (configuration, kept drives) stays in its copy.
+    sed -i "s|	$from/data/|	$1/data/|" "$1/registry"
+    grep -q "	$1/data/" "$1/registry" || { echo "app-footprint: no installation folder in $1/registry" >&2; exit 1; }
 }
 
 # Replaces the calling (sub)shell, so that a background call's $! is the
@@ -88,6 +114,7 @@ mkdir -p "$cycling/data" "$cycling/config"
 (run_env "$cycling" "$bin" --register >"$scratch/cycling.log" 2>&1) &&
     (run_env "$cycling" "$bin" --quit-after 0.3 >>"$scratch/cycling.log" 2>&1) ||
     { echo "app-footprint: writing the cycling configuration failed" >&2; exit 1; }
+set_keep_drives "$cycling"
 conf=$cycling/data/dravona/Data/Dravona.conf
 sed -i -E '4s/^(([0-9]+ ){11})[0-9]+ [0-9]+ /\11 1 /' "$conf"
 [[ $(sed -n 4p "$conf" | cut -d' ' -f1-13) == "1 1 1 1 1 1 1 1 1 1 1 1 1" ]] ||
@@ -152,6 +179,9 @@ measure() {
 
 declare -A cpu mem notes
 cases=(rest replay-1 replay-10 cycle-1 cycle-10)
+if [[ -n $only ]]; then
+    IFS=, read -r -a cases <<<"$only"
+fi
 for c in "${cases[@]}"; do
     case $c in
         rest) args=() ;;
@@ -159,6 +189,7 @@ for c in "${cases[@]}"; do
         replay-10) args=(--replay "$log" --rate 10 --main-screens --screens "$screens") ;;
         cycle-1) args=(--replay "$log" --rate 1 --main-screens) ;;
         cycle-10) args=(--replay "$log" --rate 10 --main-screens) ;;
+        *) echo "app-footprint: unknown case $c" >&2; exit 2 ;;
     esac
     : >"$scratch/$c.results"
     for ((n = 1; n <= runs; n++)); do
@@ -185,8 +216,8 @@ for ((n = 1; n <= runs; n++)); do
 done
 start=$(median <"$scratch/start.results")
 
-printf '\n%s, %s s windows after %s s of start-up, median of %d runs, replays on screens %s\n' \
-    "$(basename "$bin")" "$seconds" "$settle" "$runs" "$screens"
+printf '\n%s, %s s windows after %s s of start-up, median of %d runs, replays on screens %s, KeepDrives %s\n' \
+    "$(basename "$bin")" "$seconds" "$settle" "$runs" "$screens" "${keep_drives:-as registered}"
 printf '%-28s %14s %14s  %s\n' case "cpu s / min" "peak MB" notes
 for c in "${cases[@]}"; do
     case $c in
