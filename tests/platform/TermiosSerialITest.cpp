@@ -127,6 +127,57 @@ TEST_F(TermiosSerialITest, ReadsGiveUpWithinTheTimeOutAndGatherABurst)
     EXPECT_LE(took, 150ms);
 }
 
+TEST_F(TermiosSerialITest, ABurstIsHandedOutWholeAndInOrderAndARateChangeDropsWhatIsLeft)
+{
+    platform::TermiosSerialOpener opener(m_paths);
+    auto port = opener.Open(3);
+    ASSERT_NE(port, nullptr);
+    std::string burst;
+    for (const char* body : {"GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
+                             "GPGSV,3,1,12,02,70,048,45,05,11,311,26,07,44,164,42,09,27,254,38*74",
+                             "GPGSV,3,2,12,13,57,290,46,15,08,096,23,18,35,018,40,20,19,134,35*78",
+                             "GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D"})
+        burst += std::string("$") + body + "\r\n";
+    char buffer[100] = {};
+    std::chrono::milliseconds took{};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(m_pty.Send(burst));
+        std::string got;
+        while (got.size() < burst.size()) {
+            const int n = TimedRead(*port, buffer, 82, took);
+            ASSERT_GT(n, 0) << "after " << got.size() << " bytes";
+            ASSERT_LE(n, 82);
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(got, burst) << "round " << round;
+    }
+
+    // What was taken from the line at the old rate must not reach a test at
+    // the new one, any more than what the driver still held.
+    ASSERT_TRUE(m_pty.Send(burst));
+    ASSERT_EQ(TimedRead(*port, buffer, 82, took), 82);
+    platform::LineSettings s;
+    ASSERT_TRUE(port->GetLineSettings(s));
+    s.baud = s.baud == 9600 ? 4800 : 9600;
+    ASSERT_TRUE(port->SetLineSettings(s));
+    EXPECT_EQ(TimedRead(*port, buffer, 82, took), 0);
+}
+
+TEST_F(TermiosSerialITest, ALineCutShortIsWaitedForOnlyBriefly)
+{
+    platform::TermiosSerialOpener opener(m_paths);
+    auto port = opener.Open(3);
+    ASSERT_NE(port, nullptr);
+    char buffer[100] = {};
+    std::chrono::milliseconds took{};
+    ASSERT_TRUE(m_pty.Send("$GPGGA,123519,4807.038,N"));
+    EXPECT_EQ(TimedRead(*port, buffer, 82, took), 24);
+    EXPECT_LE(took, 400ms);
+    ASSERT_TRUE(m_pty.Send(",01131.000,E*00\r\n"));
+    ASSERT_EQ(TimedRead(*port, buffer, 82, took), 17);
+    EXPECT_EQ(std::string(buffer, 17), ",01131.000,E*00\r\n");
+}
+
 TEST_F(TermiosSerialITest, WritesGoOutByteForByte)
 {
     platform::TermiosSerialOpener opener(m_paths);

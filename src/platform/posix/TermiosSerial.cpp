@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -26,9 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 // A read on a silent line gives up after this long.
 constexpr std::chrono::milliseconds kReadTimeout{100};
-// Once bytes flow, a read keeps collecting until the line pauses this long, so
-// a burst of sentences arrives in few chunks rather than byte by byte.
+// Bytes that stop inside a line are followed until the line pauses this long
+// (at most kReadTimeout in all), so a slow line arrives in few chunks rather
+// than byte by byte. Bytes that end on a line end are taken at once.
 constexpr std::chrono::milliseconds kQuietGap{20};
+// What one read call may take from the driver: a whole burst of an epoch at
+// once, handed out to the small reads of the caller without further calls.
+constexpr int kInputBytes = 4096;
 constexpr std::chrono::milliseconds kWriteTimeout{100};
 
 // One wrapper per system call; each keeps the errno of its own call.
@@ -228,36 +233,26 @@ public:
         // Bytes that came in at another rate mean nothing at this one (and a
         // driver that buffers them would let a test at the wrong rate pass).
         // At an unchanged rate the receiver's stream is kept.
-        if (previous != t.c_ospeed)
+        if (previous != t.c_ospeed) {
             ::ioctl(m_fd, TCFLSH, TCIFLUSH);
+            DropInput();
+        }
         return true;
     }
 
     int Read(char* buffer, int maxBytes) override
     {
-        const auto deadline = Clock::now() + kReadTimeout;
-        int got = 0;
-        while (got < maxBytes) {
-            const auto until = got == 0 ? deadline : std::min(deadline, Clock::now() + kQuietGap);
-            short revents = 0;
-            const SysResult ready = SysPoll(m_fd, POLLIN, MillisecondsUntil(until), revents);
-            if (ready.Failed())
-                return GiveUp(deadline, got);
-            if (ready.value == 0) {
-                if (Clock::now() >= until)
-                    break;
-                continue;  // interrupted: wait out the rest
-            }
-            if ((revents & POLLIN) == 0)
-                return GiveUp(deadline, got);  // hung up or in error
-            const SysResult n = SysRead(m_fd, buffer + got, static_cast<std::size_t>(maxBytes - got));
-            if (n.Failed() && n.error == EAGAIN)
-                continue;
-            if (n.value <= 0)
-                return GiveUp(deadline, got);
-            got += static_cast<int>(n.value);
+        if (maxBytes <= 0)
+            return 0;
+        if (m_inputBegin == m_inputEnd) {
+            const int filled = Fill();
+            if (filled <= 0)
+                return filled;
         }
-        return got;
+        const int n = std::min(maxBytes, m_inputEnd - m_inputBegin);
+        std::memcpy(buffer, m_input + m_inputBegin, static_cast<std::size_t>(n));
+        m_inputBegin += n;
+        return n;
     }
 
     int Write(const char* data, int length) override
@@ -281,17 +276,60 @@ public:
     }
 
 private:
+    // Sleeps in poll until the line speaks (at most the read time-out), then
+    // takes everything it holds in one call. The clock is read only when the
+    // bytes stop inside a line and the rest is waited for. Returns the bytes
+    // taken, 0 on a silent line (or a wait cut short by a signal: the caller
+    // reads again) and -1 when the line has gone away.
+    int Fill()
+    {
+        m_inputBegin = 0;
+        m_inputEnd = 0;
+        short revents = 0;
+        const SysResult ready = SysPoll(m_fd, POLLIN, static_cast<int>(kReadTimeout.count()), revents);
+        if (ready.Failed())
+            return GiveUp();
+        if (ready.value == 0)
+            return 0;
+        if ((revents & POLLIN) == 0)
+            return GiveUp();  // hung up or in error
+        Clock::time_point deadline{};
+        for (;;) {
+            const SysResult n = SysRead(m_fd, m_input + m_inputEnd, static_cast<std::size_t>(kInputBytes - m_inputEnd));
+            if (!n.Failed() && n.value > 0)
+                m_inputEnd += static_cast<int>(n.value);
+            else if (!n.Failed() || n.error != EAGAIN)
+                return m_inputEnd > 0 ? m_inputEnd : GiveUp();  // end of file or a failed read
+            if (m_inputEnd == kInputBytes || (m_inputEnd > 0 && m_input[m_inputEnd - 1] == '\n'))
+                break;
+            if (deadline == Clock::time_point{})
+                deadline = Clock::now() + kReadTimeout;
+            const int left = std::min(static_cast<int>(kQuietGap.count()), MillisecondsUntil(deadline));
+            if (left == 0 || SysPoll(m_fd, POLLIN, left, revents).value <= 0 || (revents & POLLIN) == 0)
+                break;  // the line paused, or went away: the next read finds out
+        }
+        return m_inputEnd;
+    }
+
     // A line that has gone away answers every call at once; waiting out the
     // read time-out keeps a caller that simply reads again from spinning.
-    static int GiveUp(Clock::time_point deadline, int got)
+    static int GiveUp()
     {
-        if (got > 0)
-            return got;
-        SysSleep(MillisecondsUntil(deadline));
+        SysSleep(static_cast<int>(kReadTimeout.count()));
         return -1;
     }
 
+    // Forgets what was read from the driver and not yet handed out.
+    void DropInput()
+    {
+        m_inputBegin = 0;
+        m_inputEnd = 0;
+    }
+
     int m_fd;
+    char m_input[kInputBytes];
+    int m_inputBegin = 0;
+    int m_inputEnd = 0;
 };
 
 }  // namespace
