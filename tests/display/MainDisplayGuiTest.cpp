@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <vector>
 
@@ -293,3 +294,73 @@ TEST_F(MainDisplayWindow, ExitRequestClosesAnOpenMessageBox)
 }
 
 }  // namespace
+
+// Runs the loop until the window has painted `more` times beyond `from`, or
+// until a generous time has passed; then a little longer, so that a paint too
+// many would be seen.
+int PaintsAfter(const CMainDisplayDlg& dlg, int from, int more)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (dlg.PaintCount() < from + more && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 settled = clock.elapsed();
+    while (clock.elapsed() < settled + 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return dlg.PaintCount() - from;
+}
+
+// The events of one burst of sentences are drawn one by one but painted once;
+// an event that leaves every pixel as it was costs no paint; what is on the
+// window is the surfaces' picture after each step.
+TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotAtAll)
+{
+    CMainDisplayDlg dlg(model, resources, gps, home, workers);
+    struct Step {
+        const char* what;
+        std::vector<const char*> sentences;
+        std::vector<unsigned> events;
+        int paints;
+    };
+    const std::vector<Step> steps = {
+        {"a whole epoch",
+         {"$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
+          "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*78",
+          "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D"},
+         {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC},
+         1},
+        {"the same epoch again", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, 0},
+        {"one satellite's signal changes", {"$GPGSV,1,1,02,07,44,164,30,09,27,254,38*7D"}, {WM_GPS_GSV}, 1},
+    };
+    std::vector<int> paints;
+    std::vector<bool> asComposed;
+    int homes = 0;
+    dlg.m_runHome = [&](CHomeDlg&) {
+        if (++homes > 1)
+            return CHomeDlg::kExit;
+        QTimer::singleShot(0, &dlg, [&] {
+            PaintsAfter(dlg, 0, 1);  // the window's first paint, whenever it comes
+            for (const Step& step : steps) {
+                const int before = dlg.PaintCount();
+                for (const char* sentence : step.sentences) {
+                    char line[100] = {};
+                    std::snprintf(line, sizeof line, "%s", sentence);
+                    gps.ParseSentence(line, false);
+                }
+                for (unsigned event : step.events)
+                    windows.Post(dlg.m_hOwnWnd, event, 0, 0);
+                paints.push_back(PaintsAfter(dlg, before, step.paints));
+                asComposed.push_back(dlg.grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                                     resources.Compose().convertToFormat(QImage::Format_RGB32));
+            }
+            dlg.RequestExit();
+        });
+        return CHomeDlg::kMainScreens;
+    };
+    dlg.exec();
+    ASSERT_EQ(paints.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(paints[i], steps[i].paints) << steps[i].what;
+        EXPECT_TRUE(asComposed[i]) << steps[i].what;
+    }
+}

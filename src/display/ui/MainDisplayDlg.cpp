@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cstring>
 #include <utility>
 
 #include "app/Settings.h"
@@ -20,6 +21,16 @@
 namespace {
 
 constexpr int kMonitorMs = 200;
+// Long enough for the rest of a burst of sentences read at once to follow the
+// first event, far too short to be seen.
+constexpr int kPaintGatherMs = 4;
+
+struct AreaPlace {
+    unsigned bit;
+    int top;
+    int height;
+};
+constexpr AreaPlace kAreaPlaces[3] = {{kAreaUpper, 0, 180}, {kAreaBand, 180, 40}, {kAreaLower, 220, 100}};
 const char* const kDataLostText = "GPS Data Lost.\n\nCheck Bluetooth bonding.";
 
 }  // namespace
@@ -91,12 +102,42 @@ bool CMainDisplayDlg::event(QEvent* e)
 
 void CMainDisplayDlg::ShowAreas(unsigned areas)
 {
-    if (areas & kAreaUpper)
-        update(0, 0, 240, 180);
-    if (areas & kAreaBand)
-        update(0, 180, 240, 40);
-    if (areas & kAreaLower)
-        update(0, 220, 240, 100);
+    // The surfaces already hold the new picture; only the paint waits.
+    m_pendingAreas |= areas;
+    if (m_pendingAreas != 0 && !m_paintTimer.isActive())
+        m_paintTimer.start(kPaintGatherMs, Qt::PreciseTimer, this);
+}
+
+void CMainDisplayDlg::PaintChangedAreas()
+{
+    m_paintTimer.stop();
+    for (int area = 0; area < 3; ++area) {
+        if ((m_pendingAreas & kAreaPlaces[area].bit) != 0 && !AreaAsShown(area))
+            update(AreaRect(area));
+    }
+    m_pendingAreas = 0;
+}
+
+QRect CMainDisplayDlg::AreaRect(int area) const
+{
+    return QRect((width() - 240) / 2, (height() - 320) / 2 + kAreaPlaces[area].top, 240, kAreaPlaces[area].height);
+}
+
+const QImage& CMainDisplayDlg::AreaImage(int area) const
+{
+    switch (area) {
+    case 0: return m_resources.m_upperSurface.Image();
+    case 1: return m_resources.m_bandSurface.Image();
+    default: return m_resources.m_lowerSurface.Image();
+    }
+}
+
+bool CMainDisplayDlg::AreaAsShown(int area) const
+{
+    const QImage& now = AreaImage(area);
+    const QImage& shown = m_shown[area];
+    return m_shownValid[area] && shown.size() == now.size() && shown.format() == now.format() &&
+           std::memcmp(shown.constBits(), now.constBits(), static_cast<std::size_t>(now.sizeInBytes())) == 0;
 }
 
 void CMainDisplayDlg::GoHome(int reason)
@@ -188,6 +229,10 @@ void CMainDisplayDlg::PauseWorker(int reason)
 
 void CMainDisplayDlg::timerEvent(QTimerEvent* e)
 {
+    if (e->timerId() == m_paintTimer.timerId()) {
+        PaintChangedAreas();
+        return;
+    }
     if (e->timerId() != m_monitorTimer.timerId()) {
         QDialog::timerEvent(e);
         return;
@@ -201,8 +246,9 @@ void CMainDisplayDlg::timerEvent(QTimerEvent* e)
     }
 }
 
-void CMainDisplayDlg::paintEvent(QPaintEvent*)
+void CMainDisplayDlg::paintEvent(QPaintEvent* e)
 {
+    ++m_paintCount;
     QPainter p(this);
     // Logical pixels: Qt's scale factor enlarges them, nearest neighbour.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -210,9 +256,23 @@ void CMainDisplayDlg::paintEvent(QPaintEvent*)
     const int top = (height() - 320) / 2;
     if (left > 0 || top > 0)
         p.fillRect(rect(), Qt::black);
-    p.drawImage(left, top, m_resources.m_upperSurface.Image());
-    p.drawImage(left, top + 180, m_resources.m_bandSurface.Image());
-    p.drawImage(left, top + 220, m_resources.m_lowerSurface.Image());
+    for (int area = 0; area < 3; ++area) {
+        const QRect place = AreaRect(area);
+        if (!e->region().intersects(place))
+            continue;
+        const QImage& image = AreaImage(area);
+        p.drawImage(place.topLeft(), image);
+        // Only an area painted whole is known to be on the screen as it is now.
+        bool whole = false;
+        for (const QRect& r : e->region())
+            whole = whole || r.contains(place);
+        m_shownValid[area] = whole;
+        if (!whole)
+            continue;
+        if (m_shown[area].size() != image.size() || m_shown[area].format() != image.format())
+            m_shown[area] = QImage(image.size(), image.format());
+        std::memcpy(m_shown[area].bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+    }
 }
 
 QPoint CMainDisplayDlg::ScreenPoint(const QPointF& at) const

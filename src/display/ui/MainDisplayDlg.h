@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ public:
     int ExitCode() const { return m_exitCode; }
     CMainDisplay& Display() { return m_display; }
     bool OnMainScreens() const { return m_monitorTimer.isActive(); }
+    // Paints of the window so far, for tests and measurements.
+    int PaintCount() const { return m_paintCount; }
 
     // Called by the home screen's modal run; tests replace it to answer it.
     std::function<int(CHomeDlg&)> m_runHome;
@@ -76,6 +79,10 @@ private:
     void LeaveProgram();
     void PauseWorker(int reason);
     void ShowAreas(unsigned areas);
+    void PaintChangedAreas();
+    bool AreaAsShown(int area) const;
+    QRect AreaRect(int area) const;
+    const QImage& AreaImage(int area) const;
     QPoint ScreenPoint(const QPointF& at) const;
 
     CMainDisplay m_display;
@@ -86,6 +93,16 @@ private:
     platform::WorkerThread m_gpsThread;
     std::unique_ptr<platform::QtWindowReceiver> m_receiver;
     QBasicTimer m_monitorTimer;
+    // The events of one burst of sentences (an epoch read at once) arrive
+    // within a fraction of a millisecond: their areas are gathered and
+    // painted together once the burst has passed.
+    QBasicTimer m_paintTimer;
+    unsigned m_pendingAreas = 0;
+    // Each area's pixels as last painted, so that an area drawn again exactly
+    // as it was costs no paint (most events redraw the band unchanged).
+    QImage m_shown[3];
+    bool m_shownValid[3] = {};
+    int m_paintCount = 0;
     CHomeDlg* m_currentHome = nullptr;
     bool m_started = false;
     bool m_enterOnFound = false;
