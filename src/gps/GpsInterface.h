@@ -149,6 +149,9 @@ private:
     platform::LineSettings m_portSettings;
     bool m_portLost = false;
     std::chrono::milliseconds m_reopenInterval{1000};
+    // The worker's message queue's wake descriptor and the wait of its reads.
+    int m_wakeFd = -1;
+    int m_readWaitMs = 100;
     platform::WindowHandle m_hUpdateWnd = platform::kNoWindow;
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;

@@ -14,6 +14,11 @@ namespace {
 constexpr std::chrono::hours kIdleWait{1};
 
 constexpr int kDiagnosticIterations = 40;
+// A read's wait on a silent line: the port's own time-out, or, while a
+// message wakes the wait anyway, long enough that a receiver's once-a-second
+// burst ends it first. A line that goes away ends it at once.
+constexpr int kShortReadMs = 100;
+constexpr int kLongReadMs = 1500;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
 
 }  // namespace
@@ -40,7 +45,7 @@ void CGpsInterface::ReadStep(bool paused)
     if (!m_hPort)
         return;
     char chunk[kReadChunk + 1] = {};
-    const int count = m_hPort->Read(chunk, kReadChunk);
+    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, m_readWaitMs);
     if (count < 0)
         m_portLost = true;
     if (count <= 0)
@@ -52,7 +57,13 @@ void CGpsInterface::ReadStep(bool paused)
 int CGpsInterface::RunWorker(platform::MessageQueue& queue)
 {
     WorkerState state;
+    m_wakeFd = queue.WakeFd();
     while (state.running) {
+        // A port that can wait on the line and the messages at once sleeps
+        // until either speaks; only a diagnostic run, which counts passes, and
+        // a search keep to the short read.
+        const bool counting = state.diagRunning || state.autoDetectStep == 1 || state.autoDetectStep == 3;
+        m_readWaitMs = counting || m_wakeFd < 0 ? kShortReadMs : kLongReadMs;
         if (state.reading)
             ReadStep(state.paused);
         if (state.reading && m_portLost) {
@@ -76,6 +87,8 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
     // A run cut short by the end of the program still leaves its log.
     if (state.diagRunning)
         DiagFinish();
+    m_wakeFd = -1;
+    m_readWaitMs = kShortReadMs;
     return 1;
 }
 

@@ -1,6 +1,32 @@
 #include "platform/MessageQueue.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace platform {
+
+MessageQueue::MessageQueue() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+MessageQueue::~MessageQueue()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+// Called under the lock, so the descriptor's state always matches the count.
+void MessageQueue::SetWake(bool waiting)
+{
+    if (m_wakeFd < 0)
+        return;
+    std::uint64_t value = 1;
+    if (waiting) {
+        [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &value, sizeof value);
+    } else {
+        [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &value, sizeof value);
+    }
+}
 
 bool MessageQueue::Post(const Message& message)
 {
@@ -9,7 +35,8 @@ bool MessageQueue::Post(const Message& message)
         if (m_closed || m_count == kCapacity)
             return false;
         m_ring[(m_head + m_count) % kCapacity] = message;
-        ++m_count;
+        if (++m_count == 1)
+            SetWake(true);
     }
     m_arrived.notify_one();
     return true;
@@ -27,7 +54,8 @@ bool MessageQueue::PeekRemove(unsigned first, unsigned last, Message& out)
         for (int j = i; j > 0; --j)
             m_ring[(m_head + j) % kCapacity] = m_ring[(m_head + j - 1) % kCapacity];
         m_head = (m_head + 1) % kCapacity;
-        --m_count;
+        if (--m_count == 0)
+            SetWake(false);
         return true;
     }
     return false;
@@ -52,6 +80,8 @@ void MessageQueue::Close()
 void MessageQueue::Reopen()
 {
     std::lock_guard lock(m_mutex);
+    if (m_count > 0)
+        SetWake(false);
     m_head = 0;
     m_count = 0;
     m_closed = false;

@@ -13,6 +13,16 @@ class MessageQueue {
 public:
     static constexpr int kCapacity = 64;
 
+    MessageQueue();
+    ~MessageQueue();
+    MessageQueue(const MessageQueue&) = delete;
+    MessageQueue& operator=(const MessageQueue&) = delete;
+
+    // A descriptor that polls readable exactly while a message is waiting, so
+    // that a thread can sleep on a device and on its messages at once; -1
+    // when the system gave none (such a thread falls back to short waits).
+    int WakeFd() const { return m_wakeFd; }
+
     // False once the queue is closed or when it is full; the sender reports it.
     bool Post(const Message& message);
 
@@ -31,6 +41,9 @@ public:
     void Reopen();
 
 private:
+    void SetWake(bool waiting);
+
+    int m_wakeFd = -1;
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     Message m_ring[kCapacity];

@@ -26,6 +26,13 @@ public:
     // Reads at most maxBytes; returns the count (0 when the read timed out) or
     // -1 when the read call failed. Returns within about 100 ms on a silent line.
     virtual int Read(char* buffer, int maxBytes) = 0;
+    // As Read, but a silent line is waited on for up to waitMs, and the wait
+    // ends at once, returning 0, when wakeFd polls readable (a message for
+    // the reader). A port that cannot wait on both reads as Read does.
+    virtual int ReadOrWake(char* buffer, int maxBytes, int /*wakeFd*/, int /*waitMs*/)
+    {
+        return Read(buffer, maxBytes);
+    }
     // Returns the count written or -1.
     virtual int Write(const char* data, int length) = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <thread>
 
@@ -24,6 +26,45 @@ TEST(MessageQueue, PeekTakesOnlyTheRangeAndKeepsOrder)
     EXPECT_FALSE(q.PeekRemove(1029, 1038, m));
     ASSERT_TRUE(q.PeekRemove(0, 5000, m));
     EXPECT_EQ(m.wParam, 1u);
+}
+
+namespace {
+
+bool WakeReadable(const MessageQueue& q)
+{
+    pollfd p{q.WakeFd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
+// A thread sleeping on the wake descriptor must wake for every waiting
+// message and must never be woken when none waits (it would spin).
+TEST(MessageQueue, TheWakeDescriptorIsReadableExactlyWhileAMessageWaits)
+{
+    MessageQueue q;
+    ASSERT_GE(q.WakeFd(), 0);
+    enum Op { kPost, kTake, kTakeOutOfRange, kReopen };
+    const struct {
+        Op op;
+        bool readable;
+    } steps[] = {
+        {kTake, false},  {kPost, true},  {kPost, true},           {kTake, true},
+        {kTake, false},  {kTake, false}, {kPost, true},           {kTakeOutOfRange, true},
+        {kReopen, false}, {kPost, true}, {kTake, false},
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        Message m;
+        switch (step.op) {
+        case kPost: ASSERT_TRUE(q.Post({1031, 0, 0})); break;
+        case kTake: q.PeekRemove(1029, 1038, m); break;
+        case kTakeOutOfRange: EXPECT_FALSE(q.PeekRemove(2000, 3000, m)); break;
+        case kReopen: q.Reopen(); break;
+        }
+        EXPECT_EQ(WakeReadable(q), step.readable) << "step " << i;
+        ++i;
+    }
 }
 
 TEST(MessageQueue, FullAndClosedQueuesRefusePosts)

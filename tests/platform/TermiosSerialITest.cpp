@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/FileIo.h"
+#include "platform/MessageQueue.h"
 #include "platform/posix/TermiosSerial.h"
 #include "support/MemoryRegistry.h"
 #include "support/PtyLine.h"
@@ -176,6 +178,48 @@ TEST_F(TermiosSerialITest, ALineCutShortIsWaitedForOnlyBriefly)
     ASSERT_TRUE(m_pty.Send(",01131.000,E*00\r\n"));
     ASSERT_EQ(TimedRead(*port, buffer, 82, took), 17);
     EXPECT_EQ(std::string(buffer, 17), ",01131.000,E*00\r\n");
+}
+
+// The worker's wait on a silent line is long, and a message ends it at once.
+TEST_F(TermiosSerialITest, ALongWaitEndsWhenTheLineSpeaksOrTheWakeIsReadable)
+{
+    platform::TermiosSerialOpener opener(m_paths);
+    auto port = opener.Open(3);
+    ASSERT_NE(port, nullptr);
+    platform::MessageQueue queue;
+    ASSERT_GE(queue.WakeFd(), 0);
+    char buffer[100] = {};
+
+    auto start = SteadyClock::now();
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 400), 0);
+    EXPECT_GE(SteadyClock::now() - start, 390ms) << "no wake, no data: the whole wait";
+
+    const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    std::thread speaker([&] {
+        std::this_thread::sleep_for(50ms);
+        m_pty.Send(sentence);
+    });
+    start = SteadyClock::now();
+    const int n = port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000);
+    speaker.join();
+    EXPECT_EQ(n, static_cast<int>(sentence.size()));
+    EXPECT_LT(SteadyClock::now() - start, 5s);
+
+    std::thread poster([&] {
+        std::this_thread::sleep_for(50ms);
+        queue.Post({1031, 0, 0});
+    });
+    start = SteadyClock::now();
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000), 0);
+    poster.join();
+    EXPECT_LT(SteadyClock::now() - start, 5s) << "a message ends the wait";
+
+    platform::Message taken;
+    ASSERT_TRUE(queue.PeekRemove(0, 5000, taken));
+    m_pty.HangUp();
+    start = SteadyClock::now();
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000), -1);
+    EXPECT_LT(SteadyClock::now() - start, 5s) << "a line that goes away ends the wait";
 }
 
 TEST_F(TermiosSerialITest, WritesGoOutByteForByte)

@@ -242,10 +242,15 @@ public:
 
     int Read(char* buffer, int maxBytes) override
     {
+        return ReadOrWake(buffer, maxBytes, -1, static_cast<int>(kReadTimeout.count()));
+    }
+
+    int ReadOrWake(char* buffer, int maxBytes, int wakeFd, int waitMs) override
+    {
         if (maxBytes <= 0)
             return 0;
         if (m_inputBegin == m_inputEnd) {
-            const int filled = Fill();
+            const int filled = Fill(wakeFd, waitMs);
             if (filled <= 0)
                 return filled;
         }
@@ -276,21 +281,23 @@ public:
     }
 
 private:
-    // Sleeps in poll until the line speaks (at most the read time-out), then
-    // takes everything it holds in one call. The clock is read only when the
-    // bytes stop inside a line and the rest is waited for. Returns the bytes
-    // taken, 0 on a silent line (or a wait cut short by a signal: the caller
-    // reads again) and -1 when the line has gone away.
-    int Fill()
+    // Sleeps in poll until the line speaks, waitMs pass or wakeFd wakes it,
+    // then takes everything the line holds in one call. The clock is read
+    // only when the bytes stop inside a line and the rest is waited for.
+    // Returns the bytes taken, 0 on a silent line (or a wait cut short by a
+    // signal or the wake: the caller reads again) and -1 when the line has
+    // gone away.
+    int Fill(int wakeFd, int waitMs)
     {
         m_inputBegin = 0;
         m_inputEnd = 0;
-        short revents = 0;
-        const SysResult ready = SysPoll(m_fd, POLLIN, static_cast<int>(kReadTimeout.count()), revents);
-        if (ready.Failed())
+        pollfd waits[2] = {{m_fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};  // a negative fd is left out
+        const SysResult ready = Capture(::poll(waits, 2, waitMs));
+        if (ready.Failed() && ready.error != EINTR)
             return GiveUp();
-        if (ready.value == 0)
+        if (ready.value <= 0 || waits[0].revents == 0)
             return 0;
+        short revents = waits[0].revents;
         if ((revents & POLLIN) == 0)
             return GiveUp();  // hung up or in error
         Clock::time_point deadline{};
