@@ -10,8 +10,12 @@
 
 namespace {
 
-constexpr std::size_t kReadLimit = 225;
+// Room for the longest file the writer makes: fourteen eight-digit colours,
+// each with its blank, in 16-bit text. A shorter limit would cut the last
+// colours of such a file and turn them black at the next load.
+constexpr std::size_t kReadLimit = 2 * CColourSet::kElementCount * 9 * 2;
 constexpr int kValues = 2 * CColourSet::kElementCount;
+constexpr int kLargestColour = 0xFFFFFF;
 
 // The numbers and blanks of the file as 8-bit text. The text ends at a zero
 // code unit, as a C string would; other code units outside 7-bit ASCII can be
@@ -54,7 +58,7 @@ void AppendUtf16Le(std::string& out, const std::string& text)
 
 }  // namespace
 
-bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet)
+bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int* outOfRange)
 {
     if (path == nullptr)
         return false;
@@ -67,10 +71,19 @@ bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet)
 
     int values[kValues] = {};
     ScanCursor in(text);
+    int rejected = 0;
     for (int& value : values) {
         if (!in.Int(value))
             break;
+        // Not a colour: stored as black like a missing one, so that what is
+        // saved reads back the same.
+        if (value < 0 || value > kLargestColour) {
+            value = 0;
+            ++rejected;
+        }
     }
+    if (outOfRange != nullptr)
+        *outOfRange = rejected;
     for (int e = 0; e < CColourSet::kElementCount; ++e) {
         nightSet.SetColour(e, static_cast<Colour>(values[e]));
         daySet.SetColour(e, static_cast<Colour>(values[CColourSet::kElementCount + e]));
@@ -80,10 +93,14 @@ bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet)
 
 bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, platform::Ui& ui)
 {
-    if (LoadColours(path, daySet, nightSet))
-        return true;
-    ui.ShowMessage(kAppCaption, kColoursNotFound, platform::MessageIcon::Error);
-    return false;
+    int outOfRange = 0;
+    if (!LoadColours(path, daySet, nightSet, &outOfRange)) {
+        ui.ShowMessage(kAppCaption, kColoursNotFound, platform::MessageIcon::Error);
+        return false;
+    }
+    if (outOfRange > 0)
+        ui.ShowMessage(kAppCaption, kColoursOutOfRange, platform::MessageIcon::Exclamation);
+    return true;
 }
 
 bool SaveColours(const char* path, const CColourSet& daySet, const CColourSet& nightSet)

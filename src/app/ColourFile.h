@@ -11,10 +11,16 @@ class Ui;
 // The box shown when a colours file does not open (caption "Dravona", error icon).
 inline constexpr const char* kColoursNotFound = "Colours not found";
 
+// The warning shown when a colours file holds numbers that are no colour.
+inline constexpr const char* kColoursOutOfRange =
+    "Some colours in the file are out of range; they are shown black.";
+
 // Reads a colours file into the two sets; false (sets unchanged) when it does
-// not open. A number the file lacks is stored as black.
-bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet);
-// The same, showing "Colours not found" through ui when the file does not open.
+// not open. A number the file lacks, or one outside 0 to 16777215, is stored
+// as black; outOfRange, when given, receives how many were outside.
+bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int* outOfRange = nullptr);
+// The same, showing "Colours not found" through ui when the file does not
+// open, and a warning when some numbers were out of range.
 bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, platform::Ui& ui);
 // Writes both sets in the colours file format, atomically.
 bool SaveColours(const char* path, const CColourSet& daySet, const CColourSet& nightSet);

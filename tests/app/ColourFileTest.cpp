@@ -69,21 +69,75 @@ TEST_F(ColourFile, SevenNumbersSetTheNightSetAndBlackenTheDaySet)
     }
 }
 
+TEST_F(ColourFile, TheLongestFileTheWriterMakesReadsBackWhole)
+{
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        m_night.SetColour(e, 16777215u);
+        m_day.SetColour(e, 16777215u - static_cast<Colour>(e));
+    }
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    EXPECT_EQ(platform::ReadFileBytes(Path(), 1000).value_or("").size(), 252u);
+    CColourSet day;
+    CColourSet night;
+    ASSERT_TRUE(LoadColours(Path().c_str(), day, night));
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        EXPECT_EQ(night.GetColour(e), m_night.GetColour(e)) << e;
+        EXPECT_EQ(day.GetColour(e), m_day.GetColour(e)) << e;
+    }
+}
+
 TEST_F(ColourFile, ANumberCutByTheReadLimitCountsAsMissing)
 {
-    // Fourteen eight-digit numbers take 252 bytes; the read stops at 225,
-    // inside the thirteenth.
+    // Padded with blanks, the last number runs past the 252 bytes read.
     std::string text;
     for (int i = 0; i < 14; ++i)
-        text += "16777215 ";
+        text += "  16777215 ";
     WriteFile(text);
     ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
     for (int e = 0; e < CColourSet::kElementCount; ++e)
         EXPECT_EQ(m_night.GetColour(e), 16777215u) << e;
-    for (int e = 0; e < 5; ++e)
+    for (int e = 0; e < 4; ++e)
         EXPECT_EQ(m_day.GetColour(e), 16777215u) << e;
-    EXPECT_EQ(m_day.GetColour(5), 0u);
+    EXPECT_EQ(m_day.GetColour(4), 0u);
     EXPECT_EQ(m_day.GetColour(6), 0u);
+}
+
+// Numbers that are no colour used to be kept and written back longer than the
+// reader takes in, so the file changed at every save.
+TEST_F(ColourFile, NumbersThatAreNoColourBecomeBlackAndAreReported)
+{
+    WriteFile("-1 16777216 -2147483648 2147483647 16777215 0 7 1 2 3 4 5 6 7 ");
+    testsupport::ScriptedUi ui;
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night, ui));
+    const Colour night[] = {0, 0, 0, 0, 16777215, 0, 7};
+    for (int e = 0; e < CColourSet::kElementCount; ++e) {
+        EXPECT_EQ(m_night.GetColour(e), night[e]) << e;
+        EXPECT_EQ(m_day.GetColour(e), static_cast<Colour>(e + 1)) << e;
+    }
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, kColoursOutOfRange);
+    EXPECT_EQ(ui.Messages()[0].icon, platform::MessageIcon::Exclamation);
+
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    const std::string first = platform::ReadFileBytes(Path(), 1000).value_or("");
+    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night, ui));
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    EXPECT_EQ(platform::ReadFileBytes(Path(), 1000).value_or(""), first);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// Found by the colours file fuzzer: numbers too long to be colours.
+TEST_F(ColourFile, AFileFoundByFuzzingSavesTheSameTwice)
+{
+    const std::string found = std::string(DRAVONA_SOURCE_DIR) + "/tests/app/fuzz-found/colours-unstable-on-save.clr";
+    ASSERT_TRUE(LoadColours(found.c_str(), m_day, m_night));
+    ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
+    const std::string first = platform::ReadFileBytes(Path(), 1000).value_or("");
+    CColourSet day;
+    CColourSet night;
+    ASSERT_TRUE(LoadColours(Path().c_str(), day, night));
+    ASSERT_TRUE(SaveColours(Path().c_str(), day, night));
+    EXPECT_EQ(platform::ReadFileBytes(Path(), 1000).value_or(""), first);
 }
 
 TEST_F(ColourFile, ScanStopsAtWhatIsNoNumber)
