@@ -1,8 +1,9 @@
 #include "platform/qt/QtSurface.h"
 
 #include <QHash>
-#include <QPolygon>
 #include <QString>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -17,8 +18,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxPoints = 512;
-
 QRect OutlineRect(const Rect& r)
 {
     // The device's shapes cover right - 1 and bottom - 1; Qt's outline of a
@@ -26,13 +25,79 @@ QRect OutlineRect(const Rect& r)
     return QRect(r.left, r.top, std::max(0, r.right - r.left - 1), std::max(0, r.bottom - r.top - 1));
 }
 
-QPolygon ToPolygon(const Point* points, int count)
+// Small polygons (dial segments, needles, hands) are stamped; a long one (a
+// route) seldom repeats and is drawn directly.
+constexpr int kMaxStampedPoints = 16;
+// Texts are captured in one picture shared by all surfaces, with the text's
+// box at a fixed place; a text reaching past it is drawn directly.
+constexpr int kTextScratchWidth = 512;
+constexpr int kTextScratchHeight = 192;
+constexpr QPoint kTextOrigin{256, 64};
+// Room around a text's laid-out box for glyphs that overhang it; a clipped
+// text lies inside it too.
+constexpr int kTextMargin = 4;
+// Sightings before an operation is captured: a label is drawn again at the
+// next redraw, a time of day or a moving shape mostly is not, and capturing
+// costs more than drawing.
+constexpr int kTextSightings = 2;
+constexpr int kShapeSightings = 3;
+
+// Surfaces are drawn on the user-interface thread; a thread of its own
+// (a test's) gets its own picture.
+QImage& TextScratch()
 {
-    QPolygon polygon;
-    polygon.reserve(std::min(count, kMaxPoints));
-    for (int i = 0; i < count && i < kMaxPoints; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
-    return polygon;
+    thread_local QImage scratch = [] {
+        QImage image(kTextScratchWidth, kTextScratchHeight, QImage::Format_RGB32);
+        image.fill(kStampUntouched);
+        return image;
+    }();
+    return scratch;
+}
+
+QRgb PixelOf(Colour colour)
+{
+    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
+
+Qt::PenStyle QtStyle(PenStyle style)
+{
+    return style == PenStyle::Null ? Qt::NoPen : style == PenStyle::Dashed ? Qt::DashLine : Qt::SolidLine;
+}
+
+int QtTextFlags(unsigned format)
+{
+    int flags = (format & kTextCenter) ? Qt::AlignHCenter : (format & kTextRight) ? Qt::AlignRight : Qt::AlignLeft;
+    if (format & kTextSingleLine)
+        flags |= (format & kTextVCenter) ? Qt::AlignVCenter : (format & kTextBottom) ? Qt::AlignBottom : Qt::AlignTop;
+    else
+        flags |= Qt::AlignTop | Qt::TextWordWrap;
+    if (format & kTextNoClip)
+        flags |= Qt::TextDontClip;
+    return flags;
+}
+
+void FillUntouched(QImage& image, const QRect& box)
+{
+    const QRect area = box.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        FillPixels(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(), kStampUntouched);
+    }
+}
+
+// A painter drawing as the surface's does, in the capture colours.
+void SetUpCapture(QPainter& p, const QFont& font, const Pen& pen, bool nullBrush, bool opaque)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(QPen(QColor::fromRgb(kStampFore), std::max(1, pen.width), QtStyle(pen.style), Qt::SquareCap,
+                  Qt::MiterJoin));
+    if (nullBrush)
+        p.setBrush(Qt::NoBrush);
+    else
+        p.setBrush(QColor::fromRgb(kStampBrush));
+    p.setBackground(QColor::fromRgb(kStampBack));
+    p.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
 }  // namespace
@@ -78,17 +143,22 @@ QFont QtSurface::FontForPoints(double points)
 QtSurface::QtSurface(int width, int height)
     : m_image(width, height, QImage::Format_RGB32)
 {
+    static const double kPoints[] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
+    for (int i = 0; i < 6; ++i)
+        m_fonts[i] = FontForPoints(kPoints[i]);
     m_image.fill(Qt::black);
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_painter.setFont(FontForPoints(9));
-    m_pen = QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::white);
-    m_painter.setBackground(Qt::white);
+    m_painter.setFont(m_fonts[0]);
+    m_penSpec = {PenStyle::Solid, 1, Rgb(0, 0, 0)};
+    m_brush = Rgb(255, 255, 255);
+    m_background = Rgb(255, 255, 255);
+    ApplyPenAndBrush();
+    ApplyBackground();
     m_painter.setBackgroundMode(Qt::OpaqueMode);
-    m_textColour = Qt::black;
+    m_textColour = Rgb(0, 0, 0);
+    m_key.reserve(256);
 }
 
 QtSurface::~QtSurface()
@@ -96,58 +166,169 @@ QtSurface::~QtSurface()
     m_painter.end();
 }
 
+// The painter's pen, brush, background and font are brought up to date only
+// before it draws: a redraw that is all stamps never builds a QPen or a QBrush.
+void QtSurface::ApplyPenAndBrush()
+{
+    if (m_penBrushApplied)
+        return;
+    m_painter.setPen(QPen(ToQColor(m_penSpec.colour), std::max(1, m_penSpec.width), QtStyle(m_penSpec.style),
+                          Qt::SquareCap, Qt::MiterJoin));
+    if (m_nullBrush)
+        m_painter.setBrush(Qt::NoBrush);
+    else
+        m_painter.setBrush(ToQColor(m_brush));
+    m_penBrushApplied = true;
+}
+
+void QtSurface::ApplyBackground()
+{
+    if (m_backgroundApplied)
+        return;
+    m_painter.setBackground(ToQColor(m_background));
+    m_backgroundApplied = true;
+}
+
+void QtSurface::ApplyFont()
+{
+    if (m_fontApplied)
+        return;
+    m_painter.setFont(m_fonts[static_cast<int>(m_font)]);
+    m_fontApplied = true;
+}
+
 void QtSurface::SetPen(const Pen& pen)
 {
-    const Qt::PenStyle style = pen.style == PenStyle::Null     ? Qt::NoPen
-                               : pen.style == PenStyle::Dashed ? Qt::DashLine
-                                                               : Qt::SolidLine;
-    m_pen = QPen(ToQColor(pen.colour), std::max(1, pen.width), style, Qt::SquareCap, Qt::MiterJoin);
-    m_painter.setPen(m_pen);
+    m_penSpec = pen;
+    m_penBrushApplied = false;
 }
 
 void QtSurface::SetBrush(Colour colour)
 {
-    m_painter.setBrush(ToQColor(colour));
+    m_nullBrush = false;
+    m_brush = colour;
+    m_penBrushApplied = false;
 }
 
 void QtSurface::SetNullBrush()
 {
-    m_painter.setBrush(Qt::NoBrush);
+    m_nullBrush = true;
+    m_penBrushApplied = false;
 }
 
 void QtSurface::SelectFont(FontId font)
 {
-    static const double kPoints[] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
-    m_painter.setFont(FontForPoints(kPoints[static_cast<int>(font)]));
+    const int index = static_cast<int>(font);
+    if (index < 0 || index >= 6)
+        return;
+    if (font != m_font) {
+        m_font = font;
+        m_fontApplied = false;
+    }
 }
 
 void QtSurface::SetTextColour(Colour colour)
 {
-    m_textColour = ToQColor(colour);
+    m_textColour = colour;
 }
 
 void QtSurface::SetBackgroundColour(Colour colour)
 {
-    m_painter.setBackground(ToQColor(colour));
+    if (colour != m_background) {
+        m_background = colour;
+        m_backgroundApplied = false;
+    }
 }
 
 void QtSurface::SetBackgroundOpaque(bool opaque)
 {
+    m_opaque = opaque;
     m_painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
 void QtSurface::UsePenForShapes()
 {
-    m_painter.setPen(m_pen);
+    ApplyPenAndBrush();
+    ApplyBackground();  // the gaps of a dashed line on an opaque background
+}
+
+void QtSurface::BeginKey(char operation)
+{
+    m_key.clear();
+    m_key.push_back(operation);
+    AddToKey(static_cast<int>(m_penSpec.style));
+    AddToKey(std::max(1, m_penSpec.width));
+    AddToKey(m_nullBrush ? 1 : 0);
+    AddToKey(m_opaque ? 1 : 0);
+}
+
+void QtSurface::AddToKey(int value)
+{
+    m_key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename Paint>
+const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
+{
+    if (!m_stamping)
+        return nullptr;
+    if (const Stamp* stamp = m_stamps.Find(m_key))
+        return stamp->usable ? stamp : nullptr;
+    if (!m_stamps.ShouldCapture(m_key, kShapeSightings))
+        return nullptr;
+    if (m_scratch.size() != m_image.size()) {
+        m_scratch = QImage(m_image.size(), QImage::Format_RGB32);
+        m_scratch.fill(kStampUntouched);
+    }
+    // A stroke reaches at most its width past the outline (a mitre at the
+    // limit of 2); the edge of the box must stay clean for the stamp to count.
+    const int margin = 2 * std::max(1, m_penSpec.width) + 3;
+    const QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
+    {
+        QPainter capture(&m_scratch);
+        SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, m_nullBrush, m_opaque);
+        paint(capture);
+    }
+    Stamp stamp = StampFromCapture(m_scratch, box, 0, 0, true);
+    if (stamp.usable)
+        FillUntouched(m_scratch, box);
+    else
+        m_scratch.fill(kStampUntouched);
+    const Stamp& stored = m_stamps.Store(m_key, std::move(stamp));
+    return stored.usable ? &stored : nullptr;
+}
+
+void QtSurface::PaintShapeStamp(const Stamp& stamp)
+{
+    PaintStamp(m_image, stamp, 0, 0, {PixelOf(m_penSpec.colour), PixelOf(m_brush), PixelOf(m_background)});
 }
 
 void QtSurface::FillRect(const Rect& r, Colour colour)
 {
-    m_painter.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(colour));
+    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (!m_stamping || rect.width() <= 0 || rect.height() <= 0) {
+        m_painter.fillRect(rect, ToQColor(colour));
+        return;
+    }
+    // A solid fill of whole pixels, written as the painter would write it.
+    const QRect area = rect.intersected(m_image.rect());
+    const QRgb pixel = PixelOf(colour);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
+        FillPixels(line + area.left(), area.width(), pixel);
+    }
 }
 
 void QtSurface::Line(Point from, Point to)
 {
+    BeginKey('L');
+    AddToKey(from.x);
+    AddToKey(from.y);
+    AddToKey(to.x);
+    AddToKey(to.y);
+    const auto paint = [from, to](QPainter& p) { p.drawLine(from.x, from.y, to.x, to.y); };
+    if (const Stamp* stamp = ShapeStamp(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)), paint))
+        return PaintShapeStamp(*stamp);
     UsePenForShapes();
     m_painter.drawLine(from.x, from.y, to.x, to.y);
 }
@@ -157,27 +338,68 @@ void QtSurface::Polyline(const Point* points, int count)
     if (count < 2)
         return;
     UsePenForShapes();
-    m_painter.drawPolyline(ToPolygon(points, count));
+    const int n = std::min(count, kMaxPoints);
+    for (int i = 0; i < n; ++i)
+        m_points[i] = QPoint(points[i].x, points[i].y);
+    m_painter.drawPolyline(m_points, n);
 }
 
 void QtSurface::Polygon(const Point* points, int count)
 {
     if (count < 2)
         return;
+    const int n = std::min(count, kMaxPoints);
+    int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (int i = 0; i < n; ++i) {
+        m_points[i] = QPoint(points[i].x, points[i].y);
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (n <= kMaxStampedPoints) {
+        BeginKey('P');
+        for (int i = 0; i < n; ++i) {
+            AddToKey(points[i].x);
+            AddToKey(points[i].y);
+        }
+        const QPoint* corners = m_points;
+        const auto paint = [corners, n](QPainter& p) { p.drawPolygon(corners, n); };
+        if (const Stamp* stamp = ShapeStamp(QRect(QPoint(left, top), QPoint(right, bottom)), paint))
+            return PaintShapeStamp(*stamp);
+    }
     UsePenForShapes();
-    m_painter.drawPolygon(ToPolygon(points, count));
+    m_painter.drawPolygon(m_points, n);
 }
 
 void QtSurface::Ellipse(const Rect& bounds)
 {
+    const QRect outline = OutlineRect(bounds);
+    BeginKey('E');
+    AddToKey(outline.x());
+    AddToKey(outline.y());
+    AddToKey(outline.width());
+    AddToKey(outline.height());
+    const auto paint = [outline](QPainter& p) { p.drawEllipse(outline); };
+    if (const Stamp* stamp = ShapeStamp(outline, paint))
+        return PaintShapeStamp(*stamp);
     UsePenForShapes();
-    m_painter.drawEllipse(OutlineRect(bounds));
+    m_painter.drawEllipse(outline);
 }
 
 void QtSurface::Rectangle(const Rect& bounds)
 {
+    const QRect outline = OutlineRect(bounds);
+    BeginKey('R');
+    AddToKey(outline.x());
+    AddToKey(outline.y());
+    AddToKey(outline.width());
+    AddToKey(outline.height());
+    const auto paint = [outline](QPainter& p) { p.drawRect(outline); };
+    if (const Stamp* stamp = ShapeStamp(outline, paint))
+        return PaintShapeStamp(*stamp);
     UsePenForShapes();
-    m_painter.drawRect(OutlineRect(bounds));
+    m_painter.drawRect(outline);
 }
 
 void QtSurface::SetPixel(Point at, Colour colour)
@@ -190,23 +412,68 @@ void QtSurface::SetPixel(Point at, Colour colour)
     // copy. A map of full Traks sets thousands of pixels per redraw, and a
     // one-pixel fill through the painter costs a brush each.
     auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(at.y)));
-    line[at.x] = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    line[at.x] = PixelOf(colour);
+}
+
+const Stamp* QtSurface::TextStamp(const QString& text, const QRect& rect, int flags)
+{
+    if (!m_stamps.ShouldCapture(m_key, kTextSightings))
+        return nullptr;
+    Stamp stamp;
+    QImage& scratch = TextScratch();
+    // The layout depends on the box's size only, so the text is captured
+    // with its box at the scratch's origin and repainted wherever it goes.
+    const QRect at(kTextOrigin, rect.size());
+    if (rect.width() >= 0 && rect.height() >= 0 && scratch.rect().contains(at.topLeft()) &&
+        scratch.rect().contains(at.topLeft() + QPoint(rect.width(), rect.height()))) {
+        QRect laidOut;
+        {
+            QPainter capture(&scratch);
+            SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, true, m_opaque);
+            capture.drawText(at, flags, text, &laidOut);
+        }
+        const QRect box = laidOut.adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+        if (scratch.rect().contains(box))
+            stamp = StampFromCapture(scratch, box, kTextOrigin.x(), kTextOrigin.y(), true);
+        if (stamp.usable)
+            FillUntouched(scratch, box);
+        else
+            scratch.fill(kStampUntouched);
+    }
+    const Stamp& stored = m_stamps.Store(m_key, std::move(stamp));
+    return stored.usable ? &stored : nullptr;
 }
 
 void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
 {
     if (text == nullptr)
         return;
-    int flags = (format & kTextCenter) ? Qt::AlignHCenter : (format & kTextRight) ? Qt::AlignRight : Qt::AlignLeft;
-    if (format & kTextSingleLine)
-        flags |= (format & kTextVCenter) ? Qt::AlignVCenter : (format & kTextBottom) ? Qt::AlignBottom : Qt::AlignTop;
-    else
-        flags |= Qt::AlignTop | Qt::TextWordWrap;
-    if (format & kTextNoClip)
-        flags |= Qt::TextDontClip;
-    m_painter.setPen(m_textColour);
-    m_painter.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), flags, QString::fromUtf8(text));
-    m_painter.setPen(m_pen);
+    const int flags = QtTextFlags(format);
+    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const Stamp* stamp = nullptr;
+    if (m_stamping) {
+        m_key.clear();
+        m_key.push_back('T');
+        AddToKey(static_cast<int>(m_font));
+        AddToKey(flags);
+        AddToKey(rect.width());
+        AddToKey(rect.height());
+        AddToKey(m_opaque ? 1 : 0);
+        m_key.append(text);
+        stamp = m_stamps.Find(m_key);
+        if (stamp == nullptr)
+            stamp = TextStamp(QString::fromUtf8(text), rect, flags);
+        else if (!stamp->usable)
+            stamp = nullptr;
+    }
+    if (stamp != nullptr)
+        return PaintStamp(m_image, *stamp, rect.left(), rect.top(),
+                          {PixelOf(m_textColour), 0, PixelOf(m_background)});
+    ApplyFont();
+    ApplyBackground();
+    m_painter.setPen(ToQColor(m_textColour));
+    m_painter.drawText(rect, flags, QString::fromUtf8(text));
+    m_penBrushApplied = false;
 }
 
 void QtSurface::DrawBitmap(int bitmapId, int x, int y)

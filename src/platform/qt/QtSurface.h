@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <string>
+
 #include "platform/Surface.h"
+#include "platform/qt/PixelStamps.h"
 
 namespace platform {
 
@@ -14,6 +17,13 @@ class QtSurface : public Surface {
 public:
     QtSurface(int width, int height);
     ~QtSurface() override;
+    QtSurface(const QtSurface&) = delete;
+    QtSurface& operator=(const QtSurface&) = delete;
+
+    // Off: every operation goes through the painter, as the reference that
+    // remembered pixels are checked against.
+    void SetStamping(bool on) { m_stamping = on; }
+    std::size_t StampCount() const { return m_stamps.UsableCount(); }  // stamps that repaint
 
     // The picture, to be drawn from directly. A copy kept while the painter is
     // active would share its pixels with later drawing.
@@ -43,12 +53,39 @@ public:
     static QFont FontForPoints(double points);
 
 private:
+    static constexpr int kMaxPoints = 512;
+
     void UsePenForShapes();
+    void ApplyPenAndBrush();
+    void ApplyFont();
+    void ApplyBackground();
+    // The key's stamp for drawing now, captured if due; null to draw directly.
+    template <typename Paint>
+    const Stamp* ShapeStamp(const QRect& bounds, const Paint& paint);
+    const Stamp* TextStamp(const QString& text, const QRect& rect, int flags);
+    void BeginKey(char operation);
+    void AddToKey(int value);
+    void PaintShapeStamp(const Stamp& stamp);
 
     QImage m_image;
     QPainter m_painter;
-    QPen m_pen;
-    QColor m_textColour;
+    QFont m_fonts[6];
+    FontId m_font = FontId::Default;
+    bool m_fontApplied = true;
+    Pen m_penSpec;
+    bool m_nullBrush = false;
+    Colour m_brush = 0;
+    bool m_penBrushApplied = false;
+    Colour m_background = 0;
+    bool m_backgroundApplied = false;
+    bool m_opaque = true;
+    Colour m_textColour = 0;
+
+    bool m_stamping = true;
+    StampCache m_stamps;
+    std::string m_key;  // reused: no allocation per operation
+    QImage m_scratch;  // the picture's size, all kStampUntouched between captures
+    QPoint m_points[kMaxPoints];
 };
 
 QColor ToQColor(Colour colour);
