@@ -27,6 +27,7 @@
 #include "gps/GpsMessages.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
+#include "platform/CachedPower.h"
 #include "platform/posix/AlsaSound.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/StderrUi.h"
@@ -129,7 +130,8 @@ bool CTripApp::InitInstance()
 {
     platform::FileRegistry registry(platform::FileRegistry::DefaultPath());
     platform::SystemClock clock;
-    platform::SysfsPower power;
+    platform::SysfsPower sysfsPower;
+    const platform::CachedPower power(sysfsPower);
     // DRAVONA_UI=stderr prints message boxes instead of showing them, for
     // unattended runs (tests, benchmarks) where nobody could press OK.
     platform::QtUi qtUi;
