@@ -13,6 +13,7 @@
 
 #include "navigation/TrakLine.h"
 #include "platform/FileIo.h"
+#include "platform/FolderCap.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ int Number(std::string_view text, std::size_t from, std::size_t count)
 }
 
 // "yyyy-mm-dd_hhmmss" with an optional "_n" after it, then the extension.
-bool IsDriveFile(const std::string& name)
+bool IsDriveFile(std::string_view name)
 {
     std::string_view stem(name);
     if (stem.ends_with(".trk"))
@@ -206,35 +207,5 @@ int RecoverJournals(const std::string& folder)
 
 std::uint64_t PruneDrives(const std::string& folder, std::uint64_t capBytes, const std::string& keep)
 {
-    struct Drive {
-        std::string name;
-        fs::path path;
-        std::uint64_t bytes;
-    };
-    std::vector<Drive> drives;
-    std::uint64_t total = 0;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code sizeError;
-        if (!IsDriveFile(name) || !it->is_regular_file(sizeError))
-            continue;
-        const std::uintmax_t bytes = it->file_size(sizeError);
-        if (sizeError)
-            continue;
-        drives.push_back({name, it->path(), bytes});
-        total += bytes;
-    }
-    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.name < b.name; });
-    const fs::path kept(keep);
-    for (const Drive& drive : drives) {
-        if (total <= capBytes)
-            break;
-        if (!keep.empty() && drive.path == kept)
-            continue;
-        std::error_code removeError;
-        if (fs::remove(drive.path, removeError))
-            total -= drive.bytes;
-    }
-    return total;
+    return platform::PruneFolder(folder, capBytes, IsDriveFile, keep);
 }
