@@ -17,6 +17,7 @@
 #include "platform/WindowHandles.h"
 
 class CSettings;
+class CReceiverRecorder;
 namespace platform {
 class Registry;
 class Clock;
@@ -81,6 +82,8 @@ public:
     // Set when a read of the open port failed: the device went away (pulled
     // out, hung up, closed by the far end). Cleared by the next open.
     bool IsPortLost() const { return m_portLost; }
+    // Where every byte read from the port is kept as well; null for none.
+    void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
     // The worker's pause between attempts to open a lost port again.
     void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
 
@@ -152,6 +155,7 @@ private:
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;
+    std::atomic<CReceiverRecorder*> m_recorder{nullptr};
     platform::WindowHandle m_hUpdateWnd = platform::kNoWindow;
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;

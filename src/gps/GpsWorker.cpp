@@ -5,6 +5,7 @@
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "gps/ReceiverRecorder.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void CGpsInterface::ReadStep(bool paused)
         m_portLost = true;
     if (count <= 0)
         return;
+    if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
+        recorder->Take(chunk, static_cast<std::size_t>(count));
     DiagLogChunk(chunk);
     ProcessChunk(chunk, count, paused);
 }

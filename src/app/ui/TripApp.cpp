@@ -9,6 +9,7 @@
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "alarms/AlarmFile.h"
@@ -25,6 +26,7 @@
 #include "display/ui/MainDisplayDlg.h"
 #include "navigation/ui/NavigationContext.h"
 #include "gps/GpsMessages.h"
+#include "gps/ReceiverRecorder.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
 #include "platform/CachedPower.h"
@@ -151,6 +153,8 @@ bool CTripApp::InitInstance()
         registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
     globals.gps.SetDiagnostics(&registry, &clock, installDir + "/TrakDiag.txt");
     const std::unique_ptr<CDriveJournal> journal = StartDriveKeeping(registry, installDir);
+    const std::unique_ptr<CReceiverRecorder> recorder = StartReceiverRecording(registry, installDir, std::time(nullptr));
+    globals.gps.SetRecorder(recorder.get());
 
     CReplayFeeder feeder;
     if (!m_options.replayLog.empty()) {
@@ -237,6 +241,9 @@ bool CTripApp::InitInstance()
     // Whatever way the window ended, no worker outlives this function.
     workers.quitOnHome();
     feeder.Stop();
+    globals.gps.SetRecorder(nullptr);
+    if (recorder)
+        recorder->Finish();
     if (journal)
         journal->Finish();
     if (m_exitCode == 0)
