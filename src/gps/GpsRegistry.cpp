@@ -35,3 +35,9 @@ bool WriteTxValue(platform::Registry& registry, bool txOn)
 {
     return KeyPresent(registry) && registry.SetText(RegistryRoot::CurrentUser, kUserKey, "TX", txOn ? "ON" : "OFF");
 }
+
+bool WriteTalkersValue(platform::Registry& registry, bool allSystems)
+{
+    return KeyPresent(registry) &&
+           registry.SetText(RegistryRoot::CurrentUser, kUserKey, kTalkersValue, allSystems ? kTalkersAll : kTalkersGps);
+}

@@ -10,3 +10,4 @@ class Registry;
 bool WritePortValue(platform::Registry& registry, int port);  // "COM%d"
 bool WriteBaudValue(platform::Registry& registry, int baud);
 bool WriteTxValue(platform::Registry& registry, bool txOn);  // "ON" / "OFF"
+bool WriteTalkersValue(platform::Registry& registry, bool allSystems);  // "ALL" / "GPS"

@@ -16,6 +16,8 @@ inline constexpr int kCmdBaud115200 = 32856;
 inline constexpr int kCmdBaud128000 = 32857;
 inline constexpr int kCmdBaud256000 = 32858;
 inline constexpr int kCmdSwitchesOff = 32938;
+inline constexpr int kCmdAllSystems = 32939;
+inline constexpr int kCmdGpsOnly = 32940;
 
 // Colour Setup menu bar: File and Options.
 inline constexpr int kCmdColoursLoad = 32798;

@@ -375,6 +375,62 @@ TEST_F(GpsSetup, BaudChoiceAndTransmitSwitch)
     EXPECT_EQ(reopens, 1) << "the transmit switch waits for the next open";
 }
 
+// All systems and GPS alone are one choice of two, kept in the registry
+// beside the port; the parser takes it up without the port being reopened.
+TEST_F(GpsSetup, ReceiverMenuChoosesTheSatelliteSystems)
+{
+    StartRecordingWorker();
+    CGpsSetupDlg dlg(Context());
+    dlg.m_pGpsThread = &worker;
+    settings.m_allSystems = true;
+    RunWith(dlg, [&] {
+        platform::QtMenuBar& bar = *dlg.MenuBar();
+        EXPECT_TRUE(bar.Item(kCmdAllSystems)->isChecked());
+        EXPECT_FALSE(bar.Item(kCmdGpsOnly)->isChecked());
+        const struct {
+            int command;
+            bool allSystems;
+            const char* stored;
+        } steps[] = {
+            {kCmdGpsOnly, false, "GPS"},
+            {kCmdGpsOnly, false, "GPS"},  // chosen again: stays
+            {kCmdAllSystems, true, "ALL"},
+        };
+        for (const auto& step : steps) {
+            ASSERT_TRUE(bar.Choose(step.command));
+            EXPECT_EQ(settings.m_allSystems, step.allSystems) << step.stored;
+            EXPECT_EQ(bar.Item(kCmdAllSystems)->isChecked(), step.allSystems) << step.stored;
+            EXPECT_EQ(bar.Item(kCmdGpsOnly)->isChecked(), !step.allSystems) << step.stored;
+            EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, kTalkersValue).value_or(""),
+                      step.stored);
+        }
+        dlg.PressOk();
+    });
+    for (const platform::Message& m : Posted())
+        EXPECT_NE(m.id, static_cast<unsigned>(TM_REOPEN_PORT));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A window opened with GPS alone shows it checked.
+TEST_F(GpsSetup, ReceiverMenuShowsAndStoresGpsOnly)
+{
+    StartRecordingWorker();
+    settings.m_allSystems = false;
+    {
+        CGpsSetupDlg dlg(Context());
+        dlg.m_pGpsThread = &worker;
+        RunWith(dlg, [&] {
+            EXPECT_TRUE(dlg.MenuBar()->Item(kCmdGpsOnly)->isChecked());
+            EXPECT_FALSE(dlg.MenuBar()->Item(kCmdAllSystems)->isChecked());
+            ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdAllSystems));
+            ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdGpsOnly));
+            dlg.PressOk();
+        });
+    }
+    EXPECT_FALSE(settings.m_allSystems);
+    EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kUserKey, kTalkersValue).value_or(""), kTalkersGps);
+}
+
 TEST_F(GpsSetup, DiagnosticRunKeepsTheWindowOpenUntilItEnds)
 {
     StartRecordingWorker();

@@ -178,12 +178,22 @@ void CGpsSetupDlg::BuildMenus()
         m_hMenuBar->AddItem(baud, QString::number(item.baud), item.command, true);
     QMenu* receiver = m_hMenuBar->AddMenu(QStringLiteral("&Receiver"));
     m_hMenuBar->AddItem(receiver, QStringLiteral("Switches Off"), kCmdSwitchesOff, true);
+    receiver->addSeparator();
+    m_hMenuBar->AddItem(receiver, QStringLiteral("All Systems"), kCmdAllSystems, true);
+    m_hMenuBar->AddItem(receiver, QStringLiteral("GPS Only"), kCmdGpsOnly, true);
     m_hMenuBar->AddOk([this] { PressOk(); });
     m_hMenuBar->SetCommandHandler([this](int command) { OnCommand(command); });
     m_hMenuBar->show();
     CheckPort(m_context.settings.m_port);
     CheckBaud(m_context.settings.m_baud);
     m_hMenuBar->Item(kCmdSwitchesOff)->setChecked(!m_context.settings.m_txOn);
+    CheckTalkers(m_context.settings.m_allSystems);
+}
+
+void CGpsSetupDlg::CheckTalkers(bool allSystems)
+{
+    m_hMenuBar->Item(kCmdAllSystems)->setChecked(allSystems);
+    m_hMenuBar->Item(kCmdGpsOnly)->setChecked(!allSystems);
 }
 
 void CGpsSetupDlg::ShowPortPaths()
@@ -230,6 +240,8 @@ void CGpsSetupDlg::OnCommand(int command)
     }
     if (command == kCmdSwitchesOff)
         ToggleTx();
+    if (command == kCmdAllSystems || command == kCmdGpsOnly)
+        ChooseTalkers(command == kCmdAllSystems);
 }
 
 void CGpsSetupDlg::ChoosePort(int port)
@@ -263,6 +275,16 @@ void CGpsSetupDlg::ToggleTx()
     m_context.settings.m_txOn = txOn;
     m_hMenuBar->Item(kCmdSwitchesOff)->setChecked(!txOn);
     if (!WriteTxValue(m_context.registry, txOn))
+        FailMissingKey();
+}
+
+void CGpsSetupDlg::ChooseTalkers(bool allSystems)
+{
+    // The parser follows the setting from its next sentence on, and empties
+    // the satellite table when the mode changes; the port stays as it is.
+    CheckTalkers(allSystems);
+    m_context.settings.m_allSystems = allSystems;
+    if (!WriteTalkersValue(m_context.registry, allSystems))
         FailMissingKey();
 }
 

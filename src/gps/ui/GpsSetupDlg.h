@@ -90,9 +90,11 @@ private:
     void ShowPortPaths();
     void CheckPort(int port);
     void CheckBaud(int baud);
+    void CheckTalkers(bool allSystems);
     void ChoosePort(int port);
     void ChooseBaud(int baud);
     void ToggleTx();
+    void ChooseTalkers(bool allSystems);
     void OnGpsFound();
     void OnGpsFail();
     bool PostToWorker(unsigned id, platform::WParam wParam, platform::LParam lParam);
