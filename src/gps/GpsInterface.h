@@ -130,6 +130,7 @@ private:
     void ParseGsvAllSystems(const char* talker, bool paused);
     void StoreSatellite(int system, const char* talker, const SatInfo& sat);
     void RemoveSystem(int system);
+    bool AgeSatelliteSystems();
     void ClearSatelliteTable();
     void ParseRmc(bool paused);
     char* NextField();
@@ -180,10 +181,15 @@ private:
     // With every system: the entries in use (kept together at the front), the
     // system each belongs to, and per system its talker, the signals whose
     // groups arrived since its last group numbered 1 began, and its count in view.
+    // A system is silent from one epoch (RMC) to its next GSV; its cadence
+    // is the number of epochs between its last two GSVs (0 until known).
     struct SatSystem {
         char talker[2] = {0, 0};
         std::uint32_t signalsSeen = 0;
         std::int32_t inView = 0;
+        std::int32_t epochsSilent = 0;
+        std::int32_t cadence = 0;
+        bool aged = false;
     };
     int m_satCount = 0;
     std::uint8_t m_satSystemOf[kSatSlots] = {};

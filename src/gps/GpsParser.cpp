@@ -15,6 +15,14 @@ namespace {
 // cut here: its sentence still parses when its "*" lies inside the copy.
 constexpr int kLineChars = kWorkingCopyBytes - 1;
 
+// A system is dropped from the satellite table after this many epochs without
+// its GSV, or this many of its own GSV intervals when it sends GSV less often
+// (an interval counts as at most kMaxGsvCadence epochs, and as that many until
+// the system's second GSV shows it).
+constexpr int kSilentEpochs = 5;
+constexpr int kSilentCadences = 3;
+constexpr int kMaxGsvCadence = 20;
+
 // Set once more than kCarryBytes characters arrived without a line end. That
 // line can only end beyond the limit, so its LF discards the carry-over text;
 // until then the carry holds its first characters and the newest one, which
@@ -306,8 +314,10 @@ void CGpsInterface::ParseRmc(bool paused)
 {
     if (m_hRmcWnd != platform::kNoWindow)
         Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
+    bool aged = false;
     {
         std::lock_guard lock(m_storeMutex);
+        aged = m_tableAllSystems && AgeSatelliteSystems();
         const char* time = NextField();
         Shape(m_timeText, "##:##:##", time);
         ScanFloat(time, m_utcTime);
@@ -329,6 +339,10 @@ void CGpsInterface::ParseRmc(bool paused)
     }
     if (!paused)
         Post(m_hUpdateWnd, WM_GPS_RMC);
+    // The satellite screens draw on GSV: without this a sky whose every
+    // system fell silent would keep its last picture.
+    if (aged && !paused)
+        Post(m_hUpdateWnd, WM_GPS_GSV);
 }
 
 // $GLGSV,3,3,10,83,52,346,29,84,05,307,,1*72
@@ -360,6 +374,13 @@ void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
         SatSystem& group = m_satSystems[system];
         group.talker[0] = talker[0];
         group.talker[1] = talker[1];
+        if (group.aged) {
+            group.aged = false;
+            group.cadence = 0;
+        } else if (group.epochsSilent > 0) {
+            group.cadence = std::min(group.epochsSilent, kMaxGsvCadence);
+        }
+        group.epochsSilent = 0;
 
         std::uint32_t signal = 0;
         if (rest == blocks * 4 + 1) {
@@ -400,6 +421,35 @@ void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
     }
     if (haveCount && haveNumber && number == count && !paused)
         Post(m_hUpdateWnd, WM_GPS_GSV);
+}
+
+// A system that stops sending GSV (its signals lost, or switched off in the
+// receiver) would otherwise keep its last satellites on the sky plot for good.
+// Receivers send GSV every epoch or every few, so silence counts in the
+// system's own cadence, never less than kSilentEpochs.
+bool CGpsInterface::AgeSatelliteSystems()
+{
+    bool aged = false;
+    for (int system = 0; system < kSatSystems && m_satSystems[system].talker[0] != '\0'; ++system) {
+        SatSystem& group = m_satSystems[system];
+        if (group.aged)
+            continue;
+        ++group.epochsSilent;
+        const int cadence = group.cadence == 0 ? kMaxGsvCadence : group.cadence;
+        if (group.epochsSilent <= std::max(kSilentEpochs, kSilentCadences * cadence))
+            continue;
+        RemoveSystem(system);
+        group.signalsSeen = 0;
+        group.inView = 0;
+        group.aged = true;
+        aged = true;
+    }
+    if (aged) {
+        m_satsInView = 0;
+        for (const SatSystem& s : m_satSystems)
+            m_satsInView += s.inView;
+    }
+    return aged;
 }
 
 void CGpsInterface::StoreSatellite(int system, const char* talker, const SatInfo& sat)

@@ -3,6 +3,8 @@
 // checks, the twelve bars, and the setting that keeps GPS alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,94 @@ TEST(ParserSystems, ChangingTheSettingStartsAFreshTable)
     h.settings.m_allSystems = true;
     h.Feed(Group("GA", {"3,44,149,40"}));
     EXPECT_EQ(Table::Of(h.gps).Text(), "E3:44/149/40");
+}
+
+// The systems' letters, one per satellite, in alphabetical order ("GGR").
+std::string Systems(const CGpsInterface& gps)
+{
+    std::string letters;
+    for (const SatInfo& s : Table::Of(gps).sats)
+        letters += s.system == 0 ? '0' : static_cast<char>(s.system);
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+std::string Rmc(int epoch)
+{
+    char time[16];
+    std::snprintf(time, sizeof time, "1200%02d.00", epoch % 60);
+    return Line(std::string("GNRMC,") + time + ",A,3806.62964,N,12237.61382,W,0.040,,110720,,,D,V");
+}
+
+// A system that stops sending GSV leaves the table after five silent epochs,
+// or three of its own GSV intervals when it sends them less often (sixty
+// epochs while only one GSV has shown no interval); the others stay, the count
+// in view follows, and the screens hear of it.
+TEST(ParserSystems, ASystemThatFallsSilentLeavesTheTable)
+{
+    struct Case {
+        const char* what;
+        int glonassEvery;  // GLONASS sends GSV every n-th epoch
+        int lastGlonassEpoch;
+        int goneAtEpoch;  // first epoch whose RMC finds it gone
+    };
+    const Case cases[] = {
+        {"GSV every epoch", 1, 10, 16},
+        {"GSV every fourth epoch", 4, 12, 25},
+        {"GSV every tenth epoch", 10, 20, 51},
+        {"one GSV only", 3, 3, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParserHarness h(true);
+        for (int epoch = 1; epoch <= c.goneAtEpoch + 2; ++epoch) {
+            h.updates.Clear();
+            h.Feed(Rmc(epoch));
+            const bool glonassThere = epoch > c.glonassEvery && epoch < c.goneAtEpoch;
+            EXPECT_EQ(Systems(h.gps), epoch == 1 ? "" : glonassThere ? "GGR" : "GG") << "epoch " << epoch;
+            int inView = 0;
+            h.gps.GetLinkState(inView);
+            EXPECT_EQ(inView, epoch == 1 ? 0 : glonassThere ? 3 : 2) << "epoch " << epoch;
+            const std::vector<unsigned> ids = h.updates.Ids();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_GPS_GSV), epoch == c.goneAtEpoch ? 1 : 0)
+                << "epoch " << epoch;
+            std::string gsv = Group("GP", {"5,40,083,30", "7,17,308,40"});
+            if (epoch <= c.lastGlonassEpoch && epoch % c.glonassEvery == 0)
+                gsv += Group("GL", {"66,09,027,30"});
+            h.Feed(gsv);
+        }
+    }
+}
+
+TEST(ParserSystems, ASilentSystemComesBackWithItsNextGsv)
+{
+    ParserHarness h(true);
+    for (int epoch = 1; epoch <= 20; ++epoch) {
+        h.Feed(Rmc(epoch));
+        h.Feed(Group("GP", {"5,40,083,30"}) + (epoch <= 3 ? Group("GL", {"66,09,027,30"}) : ""));
+    }
+    ASSERT_EQ(Systems(h.gps), "G");
+    h.Feed(Rmc(21) + Group("GP", {"5,40,083,30"}) + Group("GL", {"67,19,127,35"}));
+    EXPECT_EQ(Table::Of(h.gps).Text(), "G5:40/83/30 R67:19/127/35");
+    // Back at one GSV an epoch, then silent: gone after five epochs again.
+    for (int epoch = 22; epoch <= 29; ++epoch) {
+        h.Feed(Rmc(epoch));
+        EXPECT_EQ(Systems(h.gps), epoch <= 28 ? "GR" : "G") << "epoch " << epoch;
+        h.Feed(Group("GP", {"5,40,083,30"}) + (epoch <= 23 ? Group("GL", {"67,19,127,35"}) : ""));
+    }
+}
+
+// GPS alone keeps the table as it always was: filled by GSV, kept until the
+// next one.
+TEST(ParserSystems, GpsAloneNeverAgesItsTable)
+{
+    ParserHarness h(false);
+    h.Feed(Line("GPGSV,1,1,01,07,90,000,40"));
+    for (int epoch = 1; epoch <= 30; ++epoch)
+        h.Feed(Line("GPRMC,1200" + std::to_string(10 + epoch) + ".00,A,3806.62964,N,12237.61382,W,0.040,,110720,,,D"));
+    SatInfo shown[kShownSats];
+    ASSERT_TRUE(h.gps.GetSatellites(shown));
+    EXPECT_EQ(shown[0].prn, 7);
 }
 
 }  // namespace
