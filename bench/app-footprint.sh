@@ -6,12 +6,14 @@
 # test suite: it takes minutes and its figures depend on the machine.
 #
 # usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--log FILE]
-#                               [--cases C,...] [--keep-drives 0|1] [--keep]
+#                               [--cases C,...] [--keep-drives 0|1] [--record 0|1] [--keep]
 #   DRAVONA    the program (default build/release/dravona)
 #   --cases    which of rest, replay-1, replay-10, cycle-1, cycle-10 to run
 #              (default all)
 #   --keep-drives  the registry's KeepDrives switch for every run (default:
 #              as registered, which keeps drives)
+#   --record   the registry's RecordReceiver switch for every run (default: as
+#              registered, which records what the receiver sends)
 #   --screens  upper screen, lower screen and band mode of the replays
 #              (default 1,1,1: both Satellites screens; 3,1,2 shows the Speed
 #              screen and the band's speed)
@@ -37,6 +39,7 @@ keep=0
 log=""
 only=""
 keep_drives=""
+record=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds=$2; shift 2 ;;
@@ -47,7 +50,8 @@ while [[ $# -gt 0 ]]; do
         --keep) keep=1; shift ;;
         --cases) only=$2; shift 2 ;;
         --keep-drives) keep_drives=$2; shift 2 ;;
-        -h|--help) sed -n '2,27p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --record) record=$2; shift 2 ;;
+        -h|--help) sed -n '2,29p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "app-footprint: unknown option $1" >&2; exit 2 ;;
         *) bin=$1; shift ;;
     esac
@@ -59,6 +63,8 @@ log=${log:-$here/demo/demo-drive.nmea}
 [[ -r $log ]] || { echo "app-footprint: cannot read $log" >&2; exit 2; }
 [[ -z $keep_drives || $keep_drives == 0 || $keep_drives == 1 ]] ||
     { echo "app-footprint: --keep-drives takes 0 or 1" >&2; exit 2; }
+[[ -z $record || $record == 0 || $record == 1 ]] ||
+    { echo "app-footprint: --record takes 0 or 1" >&2; exit 2; }
 
 ticks=$(getconf CLK_TCK)
 scratch=$(mktemp -d /tmp/dravona-footprint.XXXXXX)
@@ -76,13 +82,17 @@ env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen DRAVONA_UI=stde
     "$bin" --register >"$scratch/register.log" 2>&1 ||
     { echo "app-footprint: dravona --register failed:" >&2; cat "$scratch/register.log" >&2; exit 1; }
 
-# The KeepDrives value, put under the user key of a registered home.
-set_keep_drives() {
-    [[ -n $keep_drives ]] || return 0
-    awk -v v="$keep_drives" '{ print } /^key\tuser\t/ { print "number\tKeepDrives\t" v }' "$1/registry" \
+# A number value (name, value), put under the user key of a registered home.
+set_user_number() {
+    [[ -n $3 ]] || return 0
+    awk -v n="$2" -v v="$3" '{ print } /^key\tuser\t/ { print "number\t" n "\t" v }' "$1/registry" \
         >"$1/registry.new" && mv "$1/registry.new" "$1/registry"
-    grep -q "^number	KeepDrives	$keep_drives\$" "$1/registry" ||
-        { echo "app-footprint: could not set KeepDrives in $1/registry" >&2; exit 1; }
+    grep -q "^number	$2	$3\$" "$1/registry" ||
+        { echo "app-footprint: could not set $2 in $1/registry" >&2; exit 1; }
+}
+set_keep_drives() {
+    set_user_number "$1" KeepDrives "$keep_drives"
+    set_user_number "$1" RecordReceiver "$record"
 }
 set_keep_drives "$template"
 
