@@ -3,7 +3,9 @@
 // alone and with every satellite system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -11,6 +13,8 @@
 
 #include "ParserHarness.h"
 #include "gps/GpsMessages.h"
+#include "gps/ReceiverRecorder.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -146,6 +150,30 @@ TEST(ParserAllocation, NoneAcrossTenThousandSentences)
         EXPECT_EQ(inTable, allSystems ? 6 + 5 + 2 : kShownSats);
         h.windows.Unregister(window);
     }
+}
+
+// The worker hands every read to the recorder: a copy into its ring, nothing
+// allocated. The writer sleeps through the count (a long period, a ring that
+// never gets half full), so whatever it allocates later is not counted.
+TEST(ParserAllocation, NoneWhenReadsAreRecorded)
+{
+    testsupport::ScratchDir dir;
+    RecordingOptions options;
+    options.syncPeriod = std::chrono::minutes(10);
+    options.ringBytes = std::size_t{4} << 20;
+    CReceiverRecorder recorder(dir.File("Logs"), 0, options);
+    std::string stream;
+    for (int second = 0; second < 2000; ++second)
+        stream += MultiSystemEpoch(second);
+    ASSERT_LT(stream.size(), options.ringBytes / 2);
+
+    const long before = g_allocations.load();
+    for (std::size_t at = 0; at < stream.size(); at += kReadChunk)
+        recorder.Take(stream.data() + at, std::min<std::size_t>(kReadChunk, stream.size() - at));
+    const long during = g_allocations.load() - before;
+    EXPECT_EQ(during, 0);
+    recorder.Finish();
+    EXPECT_EQ(recorder.Dropped(), 0u);
 }
 
 TEST(ParserAllocation, CounterSeesAnAllocation)
