@@ -23,9 +23,11 @@ struct RecordingOptions {
     std::chrono::milliseconds syncPeriod{4000};
     std::uint64_t fileCap = std::uint64_t{50} << 20;
     std::uint64_t folderCap = std::uint64_t{500} << 20;
-    // A minute of the busiest stream a serial receiver can send, many minutes
-    // of a usual one: room for a disk that stalls.
-    std::size_t ringBytes = std::size_t{1} << 20;
+    // Room for a disk that stalls: about 20 s of the busiest stream a serial
+    // line carries (115200 baud), 15 s of a ten-epoch receiver of several
+    // systems, minutes of a usual one. Its pages count in the program's
+    // memory once the writing has gone round it.
+    std::size_t ringBytes = std::size_t{256} << 10;
 };
 
 inline constexpr const char* kRecordingExtension = ".nmea";
