@@ -261,11 +261,19 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
         if (!e->region().intersects(place))
             continue;
         const QImage& image = AreaImage(area);
-        p.drawImage(place.topLeft(), image);
-        // Only an area painted whole is known to be on the screen as it is now.
+        // Clipped to one rectangle at a time, the copy is a row-by-row blit;
+        // under the paint's whole region Qt would blend it span by span on
+        // pooled threads.
         bool whole = false;
-        for (const QRect& r : e->region())
-            whole = whole || r.contains(place);
+        for (const QRect& r : e->region()) {
+            const QRect part = r & place;
+            if (part.isEmpty())
+                continue;
+            p.setClipRect(part);
+            p.drawImage(place.topLeft(), image);
+            // Only an area painted whole is known to be on the screen as it is now.
+            whole = whole || part == place;
+        }
         m_shownValid[area] = whole;
         if (!whole)
             continue;
