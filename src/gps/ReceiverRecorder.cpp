@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/Settings.h"
+#include "platform/FileIo.h"
 #include "platform/FolderCap.h"
 #include "platform/Registry.h"
 
@@ -34,29 +35,6 @@ std::string StampOf(std::time_t start)
     if (gmtime_r(&start, &parts) != nullptr)
         std::strftime(text, sizeof text, "%Y-%m-%d_%H%M%S", &parts);
     return text;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 }  // namespace
@@ -191,7 +169,7 @@ std::size_t CReceiverRecorder::WriteOut(const char* data, std::size_t size)
             else
                 cut = m_fileBytes == 0 ? static_cast<std::size_t>(room) : 0;
         }
-        if (cut > 0 && !WriteAll(m_fd, data, cut)) {
+        if (cut > 0 && !platform::WriteAll(m_fd, std::string_view(data, cut))) {
             // A half-written part would spoil the next line too: cut it off.
             if (::ftruncate(m_fd, static_cast<off_t>(m_fileBytes)) != 0)
                 CloseFile();
@@ -231,7 +209,7 @@ bool CReceiverRecorder::OpenNext()
         return false;
     m_fileBytes = 0;
     // The name must survive a power cut as well as what is written.
-    SyncFolder(m_folder);
+    platform::SyncFolder(m_folder);
     {
         std::lock_guard lock(m_mutex);
         m_path = path;

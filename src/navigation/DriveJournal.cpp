@@ -13,33 +13,11 @@
 
 #include "navigation/DriveFolder.h"
 #include "navigation/TrakLine.h"
+#include "platform/FileIo.h"
 
 namespace {
 
 constexpr double kPairTolerance = 0.001;
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
 
 }  // namespace
 
@@ -189,7 +167,7 @@ bool CDriveJournal::OpenJournal(const TrakPoint& first)
             // meanwhile leaves this journal alone.
             ::flock(m_fd, LOCK_EX | LOCK_NB);
             // The name must survive a power cut as well as what is written.
-            SyncFolder(m_folder);
+            platform::SyncFolder(m_folder);
             std::lock_guard lock(m_mutex);
             m_journalPath = path;
         }
@@ -226,7 +204,7 @@ void CDriveJournal::WriteBatch(int count)
             AppendTrakLine(m_text, p);
         }
     }
-    if (!WriteAll(m_fd, m_text.data(), m_text.size()) || ::fdatasync(m_fd) != 0) {
+    if (!platform::WriteAll(m_fd, m_text) || ::fdatasync(m_fd) != 0) {
         // A full disk may have taken part of a line: cut it off, or it would
         // spoil the next line too.
         m_tornTail = ::ftruncate(m_fd, static_cast<off_t>(m_goodBytes)) != 0;

@@ -31,4 +31,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
 // write still going on in another process keeps its file.
 void RemoveStaleTemporaries(const std::string& path);
 
+// Writes all of bytes to fd, resuming after interrupted or short writes; false
+// on any error. For files the program appends to as it goes.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Flushes a folder's entries to the device, so a file created or renamed in it
+// survives a power cut.
+void SyncFolder(const std::string& folder);
+
 }  // namespace platform
