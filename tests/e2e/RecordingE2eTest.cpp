@@ -14,6 +14,7 @@
 #include "gps/ReceiverRecorder.h"
 #include "navigation/TrakStore.h"
 #include "platform/posix/FileRegistry.h"
+#include "ProgramHome.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -42,65 +43,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class RecordingE2e : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("DRAVONA_REGISTRY", dir.File("registry").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("DRAVONA_UI", "stderr", 1);
-        ASSERT_EQ(Run({"--register"}), 0);
-    }
-
-    int Run(std::vector<std::string> args)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const std::string log = dir.File("output.txt");
-            std::freopen(log.c_str(), "a", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            std::vector<char*> argv{const_cast<char*>(DRAVONA_BINARY)};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(DRAVONA_BINARY, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<std::string> Files(const std::string& folder, const char* extension) const
-    {
-        std::vector<std::string> found;
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            if (it->path().extension() == extension)
-                found.push_back(it->path().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    std::string Logs() const { return dir.File("data") + "/dravona/Logs"; }
-    std::string Traks() const { return dir.File("data") + "/dravona/Traks"; }
-
-    static int Points(const std::string& trk)
-    {
-        CTrakStore store;
-        if (!store.Load(trk))
-            return -1;
-        int n = 0;
-        TrakPoint p;
-        for (bool more = store.First(p); more; more = store.Older(p, 1))
-            ++n;
-        return n;
-    }
-
-    testsupport::ScratchDir dir;
-};
+using RecordingE2e = e2e::ProgramHome;
 
 // A run records what its receiver sent; the recording then drives a run of
 // its own through --replay, which keeps the drive it shows.

@@ -17,11 +17,11 @@
 
 #include "gps/NmeaChecksum.h"
 #include "navigation/TrakLine.h"
+#include "ProgramHome.h"
 #include "support/TestPaths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // A minute of driving north at about 20 m/s from 12:00:00.0 UTC.
 std::string TenHertzLog(int epochs)
@@ -55,39 +55,7 @@ double SecondsOf(double hhmmss)
     return hours * 3600.0 + minutes * 60.0 + (hhmmss - hours * 10000.0 - minutes * 100.0);
 }
 
-class TenHertzE2e : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("DRAVONA_REGISTRY", dir.File("registry").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("DRAVONA_UI", "stderr", 1);
-        ASSERT_EQ(Run({"--register"}), 0);
-    }
-
-    int Run(std::vector<std::string> args)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const std::string log = dir.File("output.txt");
-            std::freopen(log.c_str(), "a", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            std::vector<char*> argv{const_cast<char*>(DRAVONA_BINARY)};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(DRAVONA_BINARY, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    testsupport::ScratchDir dir;
-};
+using TenHertzE2e = e2e::ProgramHome;
 
 TEST_F(TenHertzE2e, EveryRmcReachesTheMainDisplayInOrder)
 {
@@ -97,12 +65,7 @@ TEST_F(TenHertzE2e, EveryRmcReachesTheMainDisplayInOrder)
     std::ofstream(log, std::ios::binary) << TenHertzLog(6000);
     ASSERT_EQ(Run({"--replay", log, "--rate", "10", "--main-screens", "--quit-after", "10"}), 0);
 
-    std::vector<std::string> traks;
-    std::error_code error;
-    for (fs::directory_iterator it(dir.File("data") + "/dravona/Traks", error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".trk")
-            traks.push_back(it->path().string());
+    const std::vector<std::string> traks = Files(Traks(), ".trk");
     ASSERT_EQ(traks.size(), 1u);
     std::ifstream in(traks[0], std::ios::binary);
     std::ostringstream text;
