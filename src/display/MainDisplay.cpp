@@ -1,5 +1,6 @@
 #include "display/MainDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "alarms/AlarmList.h"
@@ -117,6 +118,18 @@ TickActions CMainDisplay::OnMonitorTick()
         }
     }
     return actions;
+}
+
+int CMainDisplay::TicksUntilChange() const
+{
+    long long ticks = std::max(1, kPauseWorkerAfter + 1 - m_noDataTicks);
+    const CSettings& settings = m_model.settings;
+    if (settings.m_cycleOn != 0) {
+        const long long period = static_cast<long long>(settings.m_cycleSeconds) * kTicksPerSecond;
+        ticks = std::min(ticks, std::max(1LL, period - m_upperCycleTicks));
+        ticks = std::min(ticks, std::max(1LL, period - m_lowerCycleTicks));
+    }
+    return static_cast<int>(ticks);
 }
 
 void CMainDisplay::DrawUpper()

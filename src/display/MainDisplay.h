@@ -75,6 +75,9 @@ public:
 
     // Every 200 ms while the main screens are shown.
     TickActions OnMonitorTick();
+    // How many ticks from now the first one comes that asks for something
+    // or changes a screen (at least 1); the ticks before it only count.
+    int TicksUntilChange() const;
     // Entering the home screen: the data-loss count starts again.
     void ResetNoDataTicks() { m_noDataTicks = 0; }
 

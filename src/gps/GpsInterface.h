@@ -11,7 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "gps/EpochEnd.h"
 #include "platform/MessageQueue.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
@@ -51,6 +53,11 @@ inline constexpr std::int32_t kNoPosition = -1;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;
 inline constexpr int kWorkingCopyBytes = 88;
+// An epoch's events wait at most this long for its last sentence (a lost
+// sentence, or a receiver that stopped): longer than an evenly paced
+// once-a-second epoch takes to arrive, shorter than the main display's
+// patience before it calls the data lost.
+inline constexpr std::chrono::milliseconds kMaxEpochHold{1000};
 
 // The line assembler's carry-over text and the last RMC status letter live
 // once per process, outside the object.
@@ -92,6 +99,13 @@ public:
 
     // Line assembly and parsing, worker thread only.
     void ReadStep(bool paused);
+    // While on, the update window's events of an epoch that the calling
+    // thread reads are held until the epoch's last sentence and then posted
+    // together, followed by WM_GPS_EPOCH_END. The worker turns it on for
+    // itself; any other caller of ProcessChunk gets each event as its
+    // sentence is parsed.
+    void SetEpochHolding(bool on);
+    const CEpochEnd& EpochEnd() const { return m_epochEnd; }
     // Feeds bytes as if one read had returned them (also used by ReadStep).
     void ProcessChunk(const char* chunk, int length, bool paused);
     void ParseSentence(const char* line, bool paused);
@@ -135,6 +149,10 @@ private:
     void ParseRmc(bool paused);
     char* NextField();
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
+    void ParseFields(bool paused);
+    void FlushHeld();
+    bool HoldExpired(std::chrono::steady_clock::time_point now) const;
+    bool HoldsHere() const { return m_holdingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
     // The worker loop's locals and the steps of one iteration.
     struct WorkerState;
@@ -215,6 +233,19 @@ private:
     AutoDetectState m_autoDetect;
 
     // Parser working state (worker thread only).
+    // The epoch's events waiting to be posted (worker thread only).
+    struct HeldEvent {
+        platform::WindowHandle window;
+        unsigned event;
+    };
+    static constexpr int kMaxHeldEvents = 16;
+    std::atomic<std::thread::id> m_holdingThread{};
+    CEpochEnd m_epochEnd;
+    HeldEvent m_held[kMaxHeldEvents] = {};
+    int m_heldCount = 0;
+    std::chrono::steady_clock::time_point m_heldSince;
+    std::chrono::steady_clock::time_point m_chunkAt;
+
     char m_workCopy[kWorkingCopyBytes] = "";
     char* m_fieldCursor = nullptr;
 };

@@ -150,6 +150,8 @@ bool CGpsInterface::OpenPort(platform::WindowHandle window)
 
 void CGpsInterface::ClosePort()
 {
+    // What was read before the port closed is still news to the window.
+    FlushHeld();
     m_hPort.reset();
 }
 

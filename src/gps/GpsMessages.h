@@ -10,6 +10,8 @@ inline constexpr unsigned WM_GPS_PAUSED = 1030;  // wParam: reason
 inline constexpr unsigned WM_GPS_FAIL = 1039;  // wParam: 0, 11 or 110
 inline constexpr unsigned WM_GPS_FOUND = 1040;  // wParam: 0 or 1
 inline constexpr unsigned WM_GPS_RMC_SEEN = 1041;
+// Follows the last event of an epoch read by the worker: the window may paint.
+inline constexpr unsigned WM_GPS_EPOCH_END = 1042;
 
 // Reasons carried by TM_PAUSE and WM_GPS_PAUSED.
 inline constexpr int kPauseUser = 0;

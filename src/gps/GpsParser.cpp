@@ -217,8 +217,18 @@ void CGpsInterface::ParseWorkCopy(bool paused)
         ++m_badChecksums;
     }
 
+    // Noted before the fields are cut apart; the events of an epoch's last
+    // sentence go out with it.
+    const bool closesEpoch = HoldsHere() && m_epochEnd.Note(dollar, m_chunkAt);
     *star = ',';
     m_fieldCursor = m_workCopy;
+    ParseFields(paused);
+    if (closesEpoch)
+        FlushHeld();
+}
+
+void CGpsInterface::ParseFields(bool paused)
+{
     struct Handler {
         const char* name;
         void (CGpsInterface::*parse)(bool paused);

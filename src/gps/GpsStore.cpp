@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gps/GpsInterface.h"
+#include "gps/GpsMessages.h"
 
 char g_lineCarry[kCarryBytes + 1] = "";
 
@@ -28,7 +29,42 @@ CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& setti
 
 void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform::WParam wParam)
 {
+    const bool epochEvent = event == WM_GPS_RMC || event == WM_GPS_GGA || event == WM_GPS_GSV;
+    const bool holding = HoldsHere();
+    if (holding && epochEvent && window == m_hUpdateWnd && window != platform::kNoWindow) {
+        if (m_heldCount == kMaxHeldEvents)
+            FlushHeld();
+        if (m_heldCount == 0)
+            m_heldSince = std::chrono::steady_clock::now();
+        m_held[m_heldCount++] = {window, event};
+        return;
+    }
+    // Whatever else goes to that window comes after the events before it.
+    if (holding && m_heldCount > 0 && window == m_held[0].window)
+        FlushHeld();
     m_windows.Post(window, event, wParam, 0);
+}
+
+void CGpsInterface::FlushHeld()
+{
+    if (m_heldCount == 0 || !HoldsHere())
+        return;
+    for (int i = 0; i < m_heldCount; ++i)
+        m_windows.Post(m_held[i].window, m_held[i].event, 0, 0);
+    m_windows.Post(m_held[0].window, WM_GPS_EPOCH_END, 0, 0);
+    m_heldCount = 0;
+}
+
+bool CGpsInterface::HoldExpired(std::chrono::steady_clock::time_point now) const
+{
+    return m_heldCount > 0 && now - m_heldSince >= kMaxEpochHold;
+}
+
+void CGpsInterface::SetEpochHolding(bool on)
+{
+    if (!on)
+        FlushHeld();
+    m_holdingThread.store(on ? std::this_thread::get_id() : std::thread::id{}, std::memory_order_relaxed);
 }
 
 void CGpsInterface::GetTimeText(char* dest) const

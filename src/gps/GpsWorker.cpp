@@ -1,5 +1,6 @@
 // The GPS worker thread: one read, one thread message, one diagnostic tick and
 // one auto-detect attempt per iteration, then the reply to whoever registered.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -46,21 +47,34 @@ void CGpsInterface::ReadStep(bool paused)
     if (!m_hPort)
         return;
     char chunk[kReadChunk + 1] = {};
-    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, m_readWaitMs);
+    int waitMs = m_readWaitMs;
+    if (m_heldCount > 0) {
+        // Held events must not wait on a line that has gone quiet.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_heldSince + kMaxEpochHold -
+                                                                       std::chrono::steady_clock::now());
+        waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, waitMs));
+    }
+    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs);
     if (count < 0)
         m_portLost = true;
-    if (count <= 0)
-        return;
-    if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
-        recorder->Take(chunk, static_cast<std::size_t>(count));
-    DiagLogChunk(chunk);
-    ProcessChunk(chunk, count, paused);
+    m_chunkAt = std::chrono::steady_clock::now();
+    if (count > 0) {
+        if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
+            recorder->Take(chunk, static_cast<std::size_t>(count));
+        DiagLogChunk(chunk);
+        ProcessChunk(chunk, count, paused);
+    }
+    // Until the epoch's last sentence is known, a read's events go out at
+    // its end, as the burst that it most likely is.
+    if (!m_epochEnd.Learned() || count < 0 || HoldExpired(m_chunkAt))
+        FlushHeld();
 }
 
 int CGpsInterface::RunWorker(platform::MessageQueue& queue)
 {
     WorkerState state;
     m_wakeFd = queue.WakeFd();
+    SetEpochHolding(true);
     while (state.running) {
         // A port that can wait on the line and the messages at once sleeps
         // until either speaks; only a diagnostic run, which counts passes, and
@@ -90,6 +104,7 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
     // A run cut short by the end of the program still leaves its log.
     if (state.diagRunning)
         DiagFinish();
+    SetEpochHolding(false);
     m_wakeFd = -1;
     m_readWaitMs = kShortReadMs;
     return 1;

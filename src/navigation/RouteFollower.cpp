@@ -10,8 +10,8 @@
 
 namespace {
 
-// A new fix is taken within this time; TM_QUIT at once.
-constexpr std::chrono::milliseconds kFixPoll{100};
+// Every fix and TM_QUIT arrive as messages, so the wait need not end by itself.
+constexpr std::chrono::hours kRestWait{1};
 
 // Phase 0 keeps a leg only when it is nearer than this.
 constexpr double kBestStart = 9.0e9;
@@ -161,14 +161,15 @@ int RouteFollowThread(platform::MessageQueue& queue, const CTrakStore& trak,
     CRouteFollower follower(trak, route, progress);
     for (;;) {
         // Every message is taken, not only the workers' range: one left in the
-        // queue would end each wait at once and the loop would spin.
+        // queue would end each wait at once and the loop would spin. Any
+        // message but TM_QUIT may mean a new fix; a cycle without one does nothing.
         platform::Message message;
         while (queue.PeekRemove(0, UINT_MAX, message)) {
             if (message.id == TM_QUIT)
                 return 0;
         }
         follower.RunCycleOnNewFix();
-        queue.WaitForMessage(kFixPoll);
+        queue.WaitForMessage(kRestWait);
     }
 }
 
@@ -202,6 +203,12 @@ bool RouteFollowerWorker::Start()
     m_thread.Join();
     m_quitPosted = false;
     return StartRouteFollower(m_thread, m_trak, m_route, m_progress);
+}
+
+void RouteFollowerWorker::NewFix()
+{
+    if (!m_quitPosted)
+        m_thread.Post(TM_NEW_FIX);
 }
 
 void RouteFollowerWorker::Quit()

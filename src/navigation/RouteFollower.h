@@ -61,8 +61,12 @@ private:
     bool m_cycled = false;
 };
 
-// The follower's thread body: cycles on new fixes until TM_QUIT and returns 0.
-// Between cycles it waits on its queue, so at rest it costs nothing.
+// Tells the follower's thread that the trak may hold a new fix.
+inline constexpr unsigned TM_NEW_FIX = 1042;
+
+// The follower's thread body: cycles once at the start and after every
+// message (TM_NEW_FIX as a rule) until TM_QUIT, then returns 0. Between
+// cycles it sleeps on its queue, so at rest it costs nothing.
 int RouteFollowThread(platform::MessageQueue& queue, const CTrakStore& trak,
                       const CRouteList& route, CRouteProgress& progress);
 
@@ -83,6 +87,9 @@ public:
     RouteFollowerWorker& operator=(const RouteFollowerWorker&) = delete;
 
     bool Start();
+    // Called after each fix goes into the trak; a thread that is not
+    // running takes the newest fix when it starts.
+    void NewFix();
     void Quit();
     void Join() { m_thread.Join(); }
     bool IsRunning() const { return m_thread.IsRunning(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -39,6 +40,14 @@ double ThreadCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Each time the thread went to sleep and was woken counts one.
+long ThreadSleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 class RouteFollowerThread : public testing::Test {
 protected:
     RouteFollowerThread()
@@ -61,6 +70,7 @@ protected:
             [this](platform::MessageQueue& queue) {
                 const int code = RouteFollowThread(queue, m_trak, m_route, m_progress);
                 m_cpuSeconds = ThreadCpuSeconds();
+                m_sleeps = ThreadSleeps();
                 return code;
             },
             platform::ThreadPriority::JustAboveIdle));
@@ -75,13 +85,15 @@ protected:
         return Clock::now() - posted;
     }
 
+    // A fix into the trak, told to the follower as the main display tells it.
     void Fix(Spot at, double speed, double course)
     {
         m_time += 1.0;
         m_plane.AddFix(m_trak, at.north, at.east, speed, course, m_time);
+        m_thread.Post(TM_NEW_FIX);
     }
 
-    // Waits for the follower to show these distances (it takes a new fix within 100 ms).
+    // Waits for the follower to show these distances.
     bool AwaitDistances(double toNext, double fromPrev)
     {
         const auto deadline = Clock::now() + 2s;
@@ -100,6 +112,7 @@ protected:
     CRouteProgress m_progress;
     platform::WorkerThread m_thread;
     std::atomic<double> m_cpuSeconds{-1.0};
+    std::atomic<long> m_sleeps{-1};
     double m_time = 93000.0;
 };
 
@@ -146,7 +159,16 @@ TEST_F(RouteFollowerThread, StartRightAfterQuitRunsAFreshThread)
     ASSERT_TRUE(worker.Start());
     const Spot p{210.0, 4.0};
     Fix(p, 20.0, 0.0);
+    worker.NewFix();
     EXPECT_TRUE(AwaitDistances(Between(p, kB), Between(kA, p)));
+    // A fix the thread is not told of waits for the next message.
+    const Spot q{420.0, 4.0};
+    m_time += 1.0;
+    m_plane.AddFix(m_trak, q.north, q.east, 20.0, 0.0, m_time);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NEAR(m_progress.GetDistFromPrev(), Between(kA, p), 0.5);
+    worker.NewFix();
+    EXPECT_TRUE(AwaitDistances(Between(q, kB), Between(kA, q)));
 }
 
 TEST_F(RouteFollowerThread, FollowsAScriptedDriveAlongTheRoute)
@@ -211,8 +233,11 @@ TEST_F(RouteFollowerThread, RestsWithoutUsingTheProcessor)
     EXPECT_TRUE(m_thread.IsRunning());
     EXPECT_LT(Quit(), 200ms);
     ASSERT_GE(m_cpuSeconds.load(), 0.0);
-    // Ten short wakes a second cost well under 1% of a core.
     EXPECT_LT(m_cpuSeconds.load(), 0.01);
+    // It sleeps until told: the start, the posts and the quit wake it, a
+    // second of nothing does not (a 100 ms poll would add ten).
+    ASSERT_GE(m_sleeps.load(), 0);
+    EXPECT_LE(m_sleeps.load(), 7);
 }
 
 }  // namespace

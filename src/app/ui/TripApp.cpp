@@ -210,6 +210,7 @@ bool CTripApp::InitInstance()
         alarmMonitor.Start();
         routeFollower.Start();
     };
+    workers.newFix = [&] { routeFollower.NewFix(); };
     workers.quitOnHome = [&] {
         alarmMonitor.Quit();
         routeFollower.Quit();

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -20,9 +22,9 @@
 
 namespace {
 
-constexpr int kMonitorMs = 200;
-// Long enough for the rest of a burst of sentences read at once to follow the
-// first event, far too short to be seen.
+constexpr std::chrono::milliseconds kMonitorPeriod{200};
+// Long enough for the rest of a burst of events to follow the first, far too
+// short to be seen; the worker's end-of-epoch message usually ends it sooner.
 constexpr int kPaintGatherMs = 4;
 
 struct AreaPlace {
@@ -93,10 +95,21 @@ bool CMainDisplayDlg::event(QEvent* e)
     if (e->type() != platform::PostedMessageEvent::EventType())
         return QDialog::event(e);
     const platform::Message& message = static_cast<platform::PostedMessageEvent*>(e)->message();
-    if (message.id == WM_GPS_PAUSED)
+    if (message.id == WM_GPS_PAUSED) {
         GoHome(static_cast<int>(message.wParam));
-    else
-        ShowAreas(m_display.OnGpsEvent(message.id));
+        return true;
+    }
+    if (message.id == WM_GPS_EPOCH_END) {
+        // The epoch's events are all in: nothing is left to gather.
+        PaintChangedAreas();
+        return true;
+    }
+    // The silent ticks before this event still count (they may pause the
+    // worker); the event itself starts the count again.
+    CountTicks();
+    ShowAreas(m_display.OnGpsEvent(message.id));
+    if (message.id == WM_GPS_RMC && m_workers.newFix)
+        m_workers.newFix();
     return true;
 }
 
@@ -149,7 +162,7 @@ void CMainDisplayDlg::GoHome(int reason)
         return;
     m_goingHome = true;
     m_display.ResetNoDataTicks();
-    m_monitorTimer.stop();
+    StopMonitor();
     if (m_workers.quitOnHome)
         m_workers.quitOnHome();
     if (reason == kPauseDataLost)
@@ -203,7 +216,7 @@ void CMainDisplayDlg::RequestExit()
 
 void CMainDisplayDlg::LeaveProgram()
 {
-    m_monitorTimer.stop();
+    StopMonitor();
     if (m_pGpsThread != nullptr)
         m_pGpsThread->Post(TM_QUIT);
     done(QDialog::Accepted);
@@ -217,7 +230,7 @@ void CMainDisplayDlg::EnterMainScreens()
         m_workers.startOnMainScreens();
     if (m_fullScreen)
         showFullScreen();
-    m_monitorTimer.start(kMonitorMs, this);
+    StartMonitor();
     activateWindow();
 }
 
@@ -237,13 +250,57 @@ void CMainDisplayDlg::timerEvent(QTimerEvent* e)
         QDialog::timerEvent(e);
         return;
     }
-    const TickActions actions = m_display.OnMonitorTick();
-    if (actions.dataLost) {
-        m_monitorTimer.stop();
-        m_home.windows.Post(m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0);
-    } else if (actions.pauseWorker) {
-        PauseWorker(kPauseDataLost);
+    CountTicks();
+    ArmMonitor();
+}
+
+void CMainDisplayDlg::StartMonitor()
+{
+    m_onMainScreens = true;
+    m_lastTick = std::chrono::steady_clock::now();
+    ArmMonitor();
+}
+
+void CMainDisplayDlg::StopMonitor()
+{
+    m_onMainScreens = false;
+    m_monitorTimer.stop();
+}
+
+void CMainDisplayDlg::CountTicks()
+{
+    if (!m_onMainScreens)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    auto due = (now - m_lastTick) / kMonitorPeriod;
+    // The timer is set for the first tick that matters, so more ticks than
+    // that (and a little lateness) mean the loop itself stood still; a
+    // periodic timer would then have fired once, and so does this count,
+    // which keeps a busy moment from reading as lost data.
+    if (due > m_display.TicksUntilChange() + 1) {
+        due = 1;
+        m_lastTick = now - kMonitorPeriod;
     }
+    for (; due > 0; --due) {
+        m_lastTick += kMonitorPeriod;
+        const TickActions actions = m_display.OnMonitorTick();
+        if (actions.dataLost) {
+            StopMonitor();
+            m_home.windows.Post(m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0);
+            return;
+        }
+        if (actions.pauseWorker)
+            PauseWorker(kPauseDataLost);
+    }
+}
+
+void CMainDisplayDlg::ArmMonitor()
+{
+    if (!m_onMainScreens)
+        return;
+    const auto due = m_lastTick + m_display.TicksUntilChange() * kMonitorPeriod;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    m_monitorTimer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())), this);
 }
 
 void CMainDisplayDlg::paintEvent(QPaintEvent* e)

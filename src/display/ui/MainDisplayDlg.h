@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ struct MainDisplayWorkers {
     std::function<void()> quitOnHome;
     std::function<void()> loadLastFiles;  // once, at start-up
     std::function<void()> initLocalTimeOffset;  // once, at start-up
+    std::function<void()> newFix;  // after each RMC has gone into the trak
 };
 
 class CMainDisplayDlg : public QDialog {
@@ -48,7 +50,7 @@ public:
     // 0 after Exit or Cancel, 1 when the program must end for a missing key.
     int ExitCode() const { return m_exitCode; }
     CMainDisplay& Display() { return m_display; }
-    bool OnMainScreens() const { return m_monitorTimer.isActive(); }
+    bool OnMainScreens() const { return m_onMainScreens; }
     // Paints of the window so far, for tests and measurements.
     int PaintCount() const { return m_paintCount; }
 
@@ -78,6 +80,10 @@ private:
     void EnterMainScreens();
     void LeaveProgram();
     void PauseWorker(int reason);
+    void StartMonitor();
+    void StopMonitor();
+    void CountTicks();
+    void ArmMonitor();
     void ShowAreas(unsigned areas);
     void PaintChangedAreas();
     bool AreaAsShown(int area) const;
@@ -92,7 +98,13 @@ private:
     MainDisplayWorkers m_workers;
     platform::WorkerThread m_gpsThread;
     std::unique_ptr<platform::QtWindowReceiver> m_receiver;
+    // The monitor's 200 ms ticks are counted when something needs them (a
+    // GPS event, or the tick that acts or changes a screen, for which the
+    // timer is set), so a window fed once a second wakes for them about once
+    // every two seconds instead of five times a second.
     QBasicTimer m_monitorTimer;
+    bool m_onMainScreens = false;
+    std::chrono::steady_clock::time_point m_lastTick;
     // The events of one burst of sentences (an epoch read at once) arrive
     // within a fraction of a millisecond: their areas are gathered and
     // painted together once the burst has passed.
