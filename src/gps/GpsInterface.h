@@ -245,6 +245,17 @@ private:
     int m_heldCount = 0;
     std::chrono::steady_clock::time_point m_heldSince;
     std::chrono::steady_clock::time_point m_chunkAt;
+    // When the epochs' last sentence has come at a steady pace, the worker
+    // sleeps from one to a little before the next instead of waking for
+    // every sentence in between; the bytes wait in the driver.
+    bool m_chunkClosed = false;
+    std::chrono::steady_clock::time_point m_lastCloseAt;
+    static constexpr int kPeriodsKept = 4;
+    std::chrono::steady_clock::duration m_periods[kPeriodsKept] = {};
+    int m_periodCount = 0;
+    int m_periodNext = 0;
+    void NoteClose(std::chrono::steady_clock::time_point at);
+    int NapMs(std::chrono::steady_clock::time_point now) const;
 
     char m_workCopy[kWorkingCopyBytes] = "";
     char* m_fieldCursor = nullptr;

@@ -223,8 +223,10 @@ void CGpsInterface::ParseWorkCopy(bool paused)
     *star = ',';
     m_fieldCursor = m_workCopy;
     ParseFields(paused);
-    if (closesEpoch)
+    if (closesEpoch) {
         FlushHeld();
+        m_chunkClosed = true;
+    }
 }
 
 void CGpsInterface::ParseFields(bool paused)

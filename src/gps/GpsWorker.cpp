@@ -1,5 +1,7 @@
 // The GPS worker thread: one read, one thread message, one diagnostic tick and
 // one auto-detect attempt per iteration, then the reply to whoever registered.
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -22,6 +24,12 @@ constexpr int kDiagnosticIterations = 40;
 constexpr int kShortReadMs = 100;
 constexpr int kLongReadMs = 1500;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
+// Closes closer together than this, or further apart, are no pace to sleep
+// by; a nap is never longer than kLongestNap, so the driver's buffer holds
+// what comes meanwhile even from a fast line.
+constexpr std::chrono::milliseconds kShortestPeriod{20};
+constexpr std::chrono::milliseconds kLongestPeriod{2500};
+constexpr std::chrono::milliseconds kLongestNap{1000};
 
 }  // namespace
 
@@ -47,6 +55,14 @@ void CGpsInterface::ReadStep(bool paused)
     if (!m_hPort)
         return;
     char chunk[kReadChunk + 1] = {};
+    if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0) {
+        const int napMs = NapMs(std::chrono::steady_clock::now());
+        if (napMs > 0) {
+            // Only a message ends the nap early; the line is left alone.
+            pollfd wake{m_wakeFd, POLLIN, 0};
+            ::poll(&wake, 1, napMs);
+        }
+    }
     int waitMs = m_readWaitMs;
     if (m_heldCount > 0) {
         // Held events must not wait on a line that has gone quiet.
@@ -62,12 +78,44 @@ void CGpsInterface::ReadStep(bool paused)
         if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
             recorder->Take(chunk, static_cast<std::size_t>(count));
         DiagLogChunk(chunk);
+        m_chunkClosed = false;
         ProcessChunk(chunk, count, paused);
+        if (m_chunkClosed)
+            NoteClose(m_chunkAt);
     }
     // Until the epoch's last sentence is known, a read's events go out at
     // its end, as the burst that it most likely is.
     if (!m_epochEnd.Learned() || count < 0 || HoldExpired(m_chunkAt))
         FlushHeld();
+}
+
+void CGpsInterface::NoteClose(std::chrono::steady_clock::time_point at)
+{
+    const auto period = at - m_lastCloseAt;
+    if (m_lastCloseAt != std::chrono::steady_clock::time_point{} && period >= kShortestPeriod &&
+        period <= kLongestPeriod) {
+        m_periods[m_periodNext] = period;
+        m_periodNext = (m_periodNext + 1) % kPeriodsKept;
+        m_periodCount = std::min(m_periodCount + 1, kPeriodsKept);
+    } else {
+        m_periodCount = 0;
+    }
+    m_lastCloseAt = at;
+}
+
+// Until a little before the next epoch's last sentence is due: the shortest
+// of the last few periods, less an eighth of it, so a sentence that comes a
+// little early is read at once. Nothing until the pace is known.
+int CGpsInterface::NapMs(std::chrono::steady_clock::time_point now) const
+{
+    if (!m_epochEnd.Learned() || m_periodCount < kPeriodsKept)
+        return 0;
+    auto shortest = m_periods[0];
+    for (const auto& period : m_periods)
+        shortest = std::min(shortest, period);
+    const auto wake = m_lastCloseAt + shortest - shortest / 8;
+    const auto left = std::chrono::floor<std::chrono::milliseconds>(wake - now);
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kLongestNap).count());
 }
 
 int CGpsInterface::RunWorker(platform::MessageQueue& queue)

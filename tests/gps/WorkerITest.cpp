@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ColourSet.h"
 #include "app/Settings.h"
@@ -88,6 +89,53 @@ long ThreadTicks(long tid)
     std::sscanf(rest.c_str(), "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
     return utime + stime;
 }
+
+// Times the thread went to sleep and was woken, from its status file.
+long ThreadSleeps(long tid)
+{
+    const auto status = platform::ReadFileBytes("/proc/self/task/" + std::to_string(tid) + "/status", 8192);
+    if (!status)
+        return -1;
+    const std::size_t at = status->find("voluntary_ctxt_switches:");
+    return at == std::string::npos ? -1 : std::atol(status->c_str() + at + 24);
+}
+
+// A receiver on a slow line, one sentence every 25 ms so that an epoch of
+// four takes the whole 100 ms: RMC, GGA and a GSV group of two.
+class EvenReceiver {
+public:
+    explicit EvenReceiver(testsupport::PtyLine& pty)
+        : m_thread([this, &pty] {
+              auto next = SteadyClock::now();
+              for (int epoch = 0; !m_stop; ++epoch) {
+                  char time[16];
+                  std::snprintf(time, sizeof time, "12%02d%02d.%d0", (epoch / 600) % 60, (epoch / 10) % 60, epoch % 10);
+                  const std::string sentences[] = {
+                      Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+                      Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+                      Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47"),
+                      Sentence("GPGSV,2,2,05,24,20,270,30")};
+                  for (const std::string& sentence : sentences) {
+                      pty.Send(sentence);
+                      next += 25ms;
+                      std::this_thread::sleep_until(next);
+                  }
+                  epochs = epoch + 1;
+              }
+          })
+    {
+    }
+    ~EvenReceiver()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::atomic<int> epochs{0};
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 class WorkerITest : public ::testing::Test {
 protected:
@@ -453,6 +501,47 @@ TEST_F(WorkerITest, StaysResponsiveAndIdleWithThePortClosedOrSilent)
     EXPECT_LT(SteadyClock::now() - start, 400ms);
     EXPECT_EQ(m_worker.ExitCode(), 1);
     EXPECT_FALSE(m_gps.IsPortOpen());
+}
+
+// Once the epochs' last sentence and their pace are known, the events of an
+// epoch reach the window together, in order, behind nothing else, and the
+// worker sleeps through the middle of each epoch instead of waking for every
+// sentence.
+TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutTwiceEach)
+{
+    EvenReceiver receiver(m_pty3);
+    Start();
+    OpenAndRegister();
+    Post(TM_RESUME);
+    ASSERT_TRUE(WaitUntil([&] { return m_gps.EpochEnd().Learned(); }, 3s));
+    std::this_thread::sleep_for(800ms);  // the pace is measured over four epochs
+    m_owner.Clear();
+    const int firstEpoch = receiver.epochs;
+    const long sleptBefore = ThreadSleeps(m_tid);
+    std::this_thread::sleep_for(1500ms);
+    const long slept = ThreadSleeps(m_tid) - sleptBefore;
+    const int epochs = receiver.epochs - firstEpoch;
+    ASSERT_GE(sleptBefore, 0);
+    ASSERT_GE(epochs, 10);
+    // Woken per sentence it would sleep four times an epoch or more.
+    EXPECT_LE(slept, epochs * 3) << epochs << " epochs";
+
+    // Whole epochs: each end follows its epoch's RMC, GGA and GSV.
+    const std::vector<unsigned> ids = m_owner.Ids();
+    std::vector<unsigned> epoch;
+    int ends = 0;
+    for (unsigned id : ids) {
+        if (id != WM_GPS_EPOCH_END) {
+            epoch.push_back(id);
+            continue;
+        }
+        if (ends++ > 0) {  // the first may have begun before the window was cleared
+            EXPECT_EQ(epoch, (std::vector<unsigned>{WM_GPS_RMC, WM_GPS_GGA, WM_GPS_GSV})) << "end " << ends;
+        }
+        epoch.clear();
+    }
+    EXPECT_GE(ends, epochs - 2);
+    EXPECT_LE(ends, epochs + 1);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <time.h>
 
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
 namespace platform {
 
 namespace {
 
 constexpr std::time_t kMonthSeconds = 30 * 24 * 3600;
+constexpr std::int64_t kZoneReadSeconds = 60;
 
 DateTime FromTm(const std::tm& t, long nanoseconds)
 {
@@ -39,8 +44,17 @@ const char* ZoneName(const std::tm& t)
 
 DateTime SystemClock::LocalNow() const
 {
-    // localtime_r need not notice a changed TZ by itself.
-    tzset();
+    // localtime_r keeps the zone it first read; tzset reads it again, at the
+    // price of a look at the zone file each time. The screens ask for the
+    // local time many times an epoch, so a changed zone is taken within a
+    // minute instead of at every call.
+    static std::atomic<std::int64_t> nextZoneRead{std::numeric_limits<std::int64_t>::min()};
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    if (now.tv_sec >= nextZoneRead.load(std::memory_order_relaxed)) {
+        nextZoneRead.store(static_cast<std::int64_t>(now.tv_sec) + kZoneReadSeconds, std::memory_order_relaxed);
+        tzset();
+    }
     return Now(localtime_r);
 }
 
