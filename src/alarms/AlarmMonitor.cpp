@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::chrono::hours kRestWait{1};
+
 // Takes every waiting message, so none can keep the wait from waiting; only
 // TM_QUIT means anything to this thread.
 bool QuitArrived(platform::MessageQueue& queue)
@@ -109,6 +111,13 @@ int AlarmMonitor::Run(platform::MessageQueue& queue)
     for (;;) {
         if (QuitArrived(queue))
             return 0;
+        // The list changes only in the home screen's windows, and the home
+        // screen ends this thread first: with nothing to watch it sleeps
+        // until it is told to quit.
+        if (m_alarms.Count() == 0) {
+            queue.WaitForMessage(kRestWait);
+            continue;
+        }
         Pass();
         // Waiting on the queue rather than sleeping lets TM_QUIT end the
         // thread at once; any other message does not shorten the interval.

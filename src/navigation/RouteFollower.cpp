@@ -207,7 +207,8 @@ bool RouteFollowerWorker::Start()
 
 void RouteFollowerWorker::NewFix()
 {
-    if (!m_quitPosted)
+    // Without a leg there is nothing to follow, and no reason to wake.
+    if (!m_quitPosted && m_route.Count() >= 2)
         m_thread.Post(TM_NEW_FIX);
 }
 

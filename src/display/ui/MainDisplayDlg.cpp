@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ bool CMainDisplayDlg::event(QEvent* e)
     }
     if (message.id == WM_GPS_EPOCH_END) {
         // The epoch's events are all in: nothing is left to gather.
-        PaintChangedAreas();
+        PaintChangedAreas(true);
         return true;
     }
     // The silent ticks before this event still count (they may pause the
@@ -121,14 +122,23 @@ void CMainDisplayDlg::ShowAreas(unsigned areas)
         m_paintTimer.start(kPaintGatherMs, Qt::PreciseTimer, this);
 }
 
-void CMainDisplayDlg::PaintChangedAreas()
+void CMainDisplayDlg::PaintChangedAreas(bool now)
 {
     m_paintTimer.stop();
+    QRegion changed;
     for (int area = 0; area < 3; ++area) {
         if ((m_pendingAreas & kAreaPlaces[area].bit) != 0 && !AreaAsShown(area))
-            update(AreaRect(area));
+            changed += AreaRect(area);
     }
     m_pendingAreas = 0;
+    if (changed.isEmpty())
+        return;
+    // At an epoch's end nothing more is coming, so the paint need not wait
+    // for a turn of the loop of its own.
+    if (now)
+        repaint(changed);
+    else
+        update(changed);
 }
 
 QRect CMainDisplayDlg::AreaRect(int area) const
@@ -243,7 +253,7 @@ void CMainDisplayDlg::PauseWorker(int reason)
 void CMainDisplayDlg::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() == m_paintTimer.timerId()) {
-        PaintChangedAreas();
+        PaintChangedAreas(false);
         return;
     }
     if (e->timerId() != m_monitorTimer.timerId()) {

@@ -85,7 +85,7 @@ private:
     void CountTicks();
     void ArmMonitor();
     void ShowAreas(unsigned areas);
-    void PaintChangedAreas();
+    void PaintChangedAreas(bool now);
     bool AreaAsShown(int area) const;
     QRect AreaRect(int area) const;
     const QImage& AreaImage(int area) const;
