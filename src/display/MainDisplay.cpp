@@ -39,60 +39,75 @@ CMainDisplay::CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces&
 
 unsigned CMainDisplay::OnGpsEvent(unsigned event)
 {
-    switch (event) {
-    case WM_GPS_GGA: return OnGga();
-    case WM_GPS_GSV: return OnGsv();
-    case WM_GPS_RMC: return OnRmc();
-    default: return kAreaNone;
-    }
+    const unsigned areas = TakeGpsEvent(event);
+    if ((areas & kAreaUpper) != 0)
+        DrawUpper();
+    if ((areas & kAreaLower) != 0)
+        DrawLower();
+    if ((areas & kAreaBand) != 0)
+        DrawBand();
+    return areas;
 }
 
 unsigned CMainDisplay::OnGga()
 {
-    m_noDataTicks = 0;
-    RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA, m_model.journal);
-    unsigned drawn = kAreaBand;
-    if (m_lowerScreen == 3) {
-        DrawLower();
-        drawn |= kAreaLower;
-    }
-    DrawBand();
-    return drawn;
+    return OnGpsEvent(WM_GPS_GGA);
 }
 
 unsigned CMainDisplay::OnGsv()
 {
-    m_noDataTicks = 0;
-    unsigned drawn = kAreaBand;
-    if (m_upperScreen == 1) {
-        DrawUpper();
-        drawn |= kAreaUpper;
-    }
-    if (m_lowerScreen == 1) {
-        DrawLower();
-        drawn |= kAreaLower;
-    }
-    DrawBand();
-    return drawn;
+    return OnGpsEvent(WM_GPS_GSV);
 }
 
 unsigned CMainDisplay::OnRmc()
 {
+    return OnGpsEvent(WM_GPS_RMC);
+}
+
+unsigned CMainDisplay::TakeGpsEvent(unsigned event)
+{
+    unsigned areas = kAreaBand;
+    switch (event) {
+    case WM_GPS_GGA:
+        RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA, m_model.journal);
+        if (m_lowerScreen == 3)
+            areas |= kAreaLower;
+        break;
+    case WM_GPS_GSV:
+        if (m_upperScreen == 1)
+            areas |= kAreaUpper;
+        if (m_lowerScreen == 1)
+            areas |= kAreaLower;
+        break;
+    case WM_GPS_RMC: {
+        const CGpsInterface& gps = m_model.gps;
+        RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC, m_model.journal);
+        m_model.motion.Update(gps.GetSpeedMps(), gps.GetCourse(), gps.GetUtcTime());
+        if (m_upperScreen >= 2 && m_upperScreen <= 5)
+            areas |= kAreaUpper;
+        if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5)
+            areas |= kAreaLower;
+        break;
+    }
+    default:
+        return kAreaNone;
+    }
     m_noDataTicks = 0;
-    const CGpsInterface& gps = m_model.gps;
-    RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC, m_model.journal);
-    m_model.motion.Update(gps.GetSpeedMps(), gps.GetCourse(), gps.GetUtcTime());
-    unsigned drawn = kAreaBand;
-    if (m_upperScreen >= 2 && m_upperScreen <= 5) {
+    return areas;
+}
+
+void CMainDisplay::DrawAreas(unsigned areas)
+{
+    // The band goes first: drawing it may switch day and night colours,
+    // which the screens of the same epoch must then show as well (drawn one
+    // event at a time, an epoch's first event drew the band before the
+    // screens that its later events drew).
+    if ((areas & kAreaBand) != 0)
+        DrawBand();
+    if ((areas & kAreaUpper) != 0)
         DrawUpper();
-        drawn |= kAreaUpper;
-    }
-    if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5) {
+    if ((areas & kAreaLower) != 0)
         DrawLower();
-        drawn |= kAreaLower;
-    }
-    DrawBand();
-    return drawn;
 }
 
 TickActions CMainDisplay::OnMonitorTick()

@@ -72,6 +72,10 @@ public:
     unsigned OnGsv();
     unsigned OnRmc();
     unsigned OnGpsEvent(unsigned event);
+    // An event taken without drawing: the areas it would have redrawn, for
+    // DrawAreas once the rest of its epoch is in.
+    unsigned TakeGpsEvent(unsigned event);
+    void DrawAreas(unsigned areas);
 
     // Every 200 ms while the main screens are shown.
     TickActions OnMonitorTick();

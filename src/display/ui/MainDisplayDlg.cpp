@@ -108,7 +108,11 @@ bool CMainDisplayDlg::event(QEvent* e)
     // The silent ticks before this event still count (they may pause the
     // worker); the event itself starts the count again.
     CountTicks();
-    ShowAreas(m_display.OnGpsEvent(message.id));
+    // Drawn once the epoch is in (at its end, or when the gathering time is
+    // up), not once for each of its events.
+    const unsigned areas = m_display.TakeGpsEvent(message.id);
+    m_undrawnAreas |= areas;
+    ShowAreas(areas);
     if (message.id == WM_GPS_RMC && m_workers.newFix)
         m_workers.newFix();
     return true;
@@ -125,6 +129,10 @@ void CMainDisplayDlg::ShowAreas(unsigned areas)
 void CMainDisplayDlg::PaintChangedAreas(bool now)
 {
     m_paintTimer.stop();
+    if (m_undrawnAreas != 0) {
+        m_display.DrawAreas(m_undrawnAreas);
+        m_undrawnAreas = 0;
+    }
     QRegion changed;
     for (int area = 0; area < 3; ++area) {
         if ((m_pendingAreas & kAreaPlaces[area].bit) != 0 && !AreaAsShown(area))

@@ -110,6 +110,7 @@ private:
     // painted together once the burst has passed.
     QBasicTimer m_paintTimer;
     unsigned m_pendingAreas = 0;
+    unsigned m_undrawnAreas = 0;  // GPS events' areas not yet drawn
     // Each area's pixels as last painted, so that an area drawn again exactly
     // as it was costs no paint (most events redraw the band unchanged).
     QImage m_shown[3];
