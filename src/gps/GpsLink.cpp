@@ -150,8 +150,14 @@ bool CGpsInterface::OpenPort(platform::WindowHandle window)
 
 void CGpsInterface::ClosePort()
 {
-    // What was read before the port closed is still news to the window.
+    // What was read before the port closed is still news to the window; the
+    // next line may carry another receiver, with an order and pace of its own.
     FlushHeld();
+    if (HoldsHere()) {
+        m_epochEnd = CEpochEnd{};
+        m_periodCount = 0;
+        m_lastCloseAt = {};
+    }
     m_hPort.reset();
 }
 

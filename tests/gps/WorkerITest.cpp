@@ -513,8 +513,9 @@ TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutTwiceEach)
     Start();
     OpenAndRegister();
     Post(TM_RESUME);
-    ASSERT_TRUE(WaitUntil([&] { return m_gps.EpochEnd().Learned(); }, 3s));
-    std::this_thread::sleep_for(800ms);  // the pace is measured over four epochs
+    // Two epochs teach the last sentence, four more the pace; unlearned, each
+    // read's events would go out on their own and the checks below fail.
+    std::this_thread::sleep_for(1500ms);
     m_owner.Clear();
     const int firstEpoch = receiver.epochs;
     const long sleptBefore = ThreadSleeps(m_tid);
