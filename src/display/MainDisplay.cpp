@@ -40,12 +40,7 @@ CMainDisplay::CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces&
 unsigned CMainDisplay::OnGpsEvent(unsigned event)
 {
     const unsigned areas = TakeGpsEvent(event);
-    if ((areas & kAreaUpper) != 0)
-        DrawUpper();
-    if ((areas & kAreaLower) != 0)
-        DrawLower();
-    if ((areas & kAreaBand) != 0)
-        DrawBand();
+    DrawAreas(areas, false);
     return areas;
 }
 
@@ -96,18 +91,21 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event)
     return areas;
 }
 
-void CMainDisplay::DrawAreas(unsigned areas)
+void CMainDisplay::DrawAreas(unsigned areas, bool bandFirst)
 {
-    // The band goes first: drawing it may switch day and night colours,
-    // which the screens of the same epoch must then show as well (drawn one
+    // Drawing the band may switch day and night colours. An epoch drawn at
+    // once puts it first, so its screens show the switch as well (drawn one
     // event at a time, an epoch's first event drew the band before the
-    // screens that its later events drew).
-    if ((areas & kAreaBand) != 0)
+    // screens that its later events drew); a single event keeps the band last.
+    const bool band = (areas & kAreaBand) != 0;
+    if (band && bandFirst)
         DrawBand();
     if ((areas & kAreaUpper) != 0)
         DrawUpper();
     if ((areas & kAreaLower) != 0)
         DrawLower();
+    if (band && !bandFirst)
+        DrawBand();
 }
 
 TickActions CMainDisplay::OnMonitorTick()

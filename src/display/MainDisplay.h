@@ -75,7 +75,7 @@ public:
     // An event taken without drawing: the areas it would have redrawn, for
     // DrawAreas once the rest of its epoch is in.
     unsigned TakeGpsEvent(unsigned event);
-    void DrawAreas(unsigned areas);
+    void DrawAreas(unsigned areas, bool bandFirst = true);
 
     // Every 200 ms while the main screens are shown.
     TickActions OnMonitorTick();
