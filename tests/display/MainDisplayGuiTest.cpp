@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -358,7 +360,10 @@ TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotA
                 for (unsigned event : step.events)
                     windows.Post(dlg.m_hOwnWnd, event, 0, 0);
                 paints.push_back(PaintsAfter(dlg, before, std::max(step.paints, 0)));
-                asComposed.push_back(dlg.grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                // What the window really holds, not a fresh rendering of it:
+                // only the parts that changed are painted.
+                const QPixmap held = dlg.screen()->grabWindow(dlg.winId());
+                asComposed.push_back(held.toImage().convertToFormat(QImage::Format_RGB32) ==
                                      resources.Compose().convertToFormat(QImage::Format_RGB32));
             }
             dlg.RequestExit();

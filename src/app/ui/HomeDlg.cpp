@@ -1,6 +1,7 @@
 #include "app/ui/HomeDlg.h"
 
 #include <QMenu>
+#include <QPaintEvent>
 #include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
@@ -231,11 +232,18 @@ void CHomeDlg::PressExit()
     done(kExit);
 }
 
-void CHomeDlg::paintEvent(QPaintEvent*)
+void CHomeDlg::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(192, 192, 192));
-    p.drawImage(0, 0, m_picture);
+    // One rectangle of the region at a time: filled and copied under a region
+    // of several rectangles, the picture would be blended span by span on
+    // pooled threads, which Qt starts for it and keeps.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.fillRect(r, QColor(192, 192, 192));
+        p.drawImage(0, 0, m_picture);
+    }
+    p.setClipping(false);
     p.setFont(platform::QtSurface::FontForPoints(11));
     p.setPen(Qt::black);
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;

@@ -19,6 +19,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/Ui.h"
+#include "platform/qt/ChangedParts.h"
 #include "platform/qt/ModalWindows.h"
 
 namespace {
@@ -135,8 +136,13 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
     }
     QRegion changed;
     for (int area = 0; area < 3; ++area) {
-        if ((m_pendingAreas & kAreaPlaces[area].bit) != 0 && !AreaAsShown(area))
-            changed += AreaRect(area);
+        if ((m_pendingAreas & kAreaPlaces[area].bit) == 0)
+            continue;
+        const QRect place = AreaRect(area);
+        if (m_shownValid[area])
+            changed += platform::ChangedParts(AreaImage(area), m_shown[area]).translated(place.topLeft());
+        else
+            changed += place;
     }
     m_pendingAreas = 0;
     if (changed.isEmpty())
@@ -161,14 +167,6 @@ const QImage& CMainDisplayDlg::AreaImage(int area) const
     case 1: return m_resources.m_bandSurface.Image();
     default: return m_resources.m_lowerSurface.Image();
     }
-}
-
-bool CMainDisplayDlg::AreaAsShown(int area) const
-{
-    const QImage& now = AreaImage(area);
-    const QImage& shown = m_shown[area];
-    return m_shownValid[area] && shown.size() == now.size() && shown.format() == now.format() &&
-           std::memcmp(shown.constBits(), now.constBits(), static_cast<std::size_t>(now.sizeInBytes())) == 0;
 }
 
 void CMainDisplayDlg::GoHome(int reason)
@@ -329,8 +327,14 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const int left = (width() - 240) / 2;
     const int top = (height() - 320) / 2;
-    if (left > 0 || top > 0)
-        p.fillRect(rect(), Qt::black);
+    // Only the margins around the picture are filled, one rectangle at a
+    // time (see the copy below).
+    if (left > 0 || top > 0) {
+        for (const QRect& r : e->region() - QRegion(left, top, 240, 320)) {
+            p.setClipRect(r);
+            p.fillRect(r, Qt::black);
+        }
+    }
     for (int area = 0; area < 3; ++area) {
         const QRect place = AreaRect(area);
         if (!e->region().intersects(place))
@@ -338,7 +342,12 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
         const QImage& image = AreaImage(area);
         // Clipped to one rectangle at a time, the copy is a row-by-row blit;
         // under the paint's whole region Qt would blend it span by span on
-        // pooled threads.
+        // pooled threads, which it starts for it and keeps.
+        QImage& shown = m_shown[area];
+        if (shown.size() != image.size() || shown.format() != image.format()) {
+            shown = QImage(image.size(), image.format());
+            m_shownValid[area] = false;
+        }
         bool whole = false;
         for (const QRect& r : e->region()) {
             const QRect part = r & place;
@@ -346,15 +355,16 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
                 continue;
             p.setClipRect(part);
             p.drawImage(place.topLeft(), image);
-            // Only an area painted whole is known to be on the screen as it is now.
             whole = whole || part == place;
+            // The copy follows the screen part by part, so what was not
+            // painted now is still known as it was painted before.
+            const QRect inArea = part.translated(-place.topLeft());
+            const auto bytes = static_cast<std::size_t>(inArea.width()) * 4u;
+            for (int y = inArea.top(); y <= inArea.bottom(); ++y)
+                std::memcpy(shown.scanLine(y) + inArea.left() * 4, image.constScanLine(y) + inArea.left() * 4, bytes);
         }
-        m_shownValid[area] = whole;
-        if (!whole)
-            continue;
-        if (m_shown[area].size() != image.size() || m_shown[area].format() != image.format())
-            m_shown[area] = QImage(image.size(), image.format());
-        std::memcpy(m_shown[area].bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+        // An area is known only once it has been painted whole.
+        m_shownValid[area] = m_shownValid[area] || whole;
     }
 }
 

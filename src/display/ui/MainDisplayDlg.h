@@ -86,7 +86,6 @@ private:
     void ArmMonitor();
     void ShowAreas(unsigned areas);
     void PaintChangedAreas(bool now);
-    bool AreaAsShown(int area) const;
     QRect AreaRect(int area) const;
     const QImage& AreaImage(int area) const;
     QPoint ScreenPoint(const QPointF& at) const;
