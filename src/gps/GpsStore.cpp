@@ -32,7 +32,8 @@ void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform
     const bool epochEvent = event == WM_GPS_RMC || event == WM_GPS_GGA || event == WM_GPS_GSV;
     const bool holding = HoldsHere();
     if (holding && epochEvent && window == m_hUpdateWnd && window != platform::kNoWindow) {
-        if (m_heldCount == kMaxHeldEvents)
+        // Held events all go to one window, so they can go out as one delivery.
+        if (m_heldCount == kMaxHeldEvents || (m_heldCount > 0 && m_held[0].window != window))
             FlushHeld();
         if (m_heldCount == 0)
             m_heldSince = std::chrono::steady_clock::now();
@@ -49,9 +50,12 @@ void CGpsInterface::FlushHeld()
 {
     if (m_heldCount == 0 || !HoldsHere())
         return;
+    // One delivery wakes the window once for the whole epoch.
+    platform::Message batch[kMaxHeldEvents + 1];
     for (int i = 0; i < m_heldCount; ++i)
-        m_windows.Post(m_held[i].window, m_held[i].event, 0, 0);
-    m_windows.Post(m_held[0].window, WM_GPS_EPOCH_END, 0, 0);
+        batch[i] = platform::Message{m_held[i].event, 0, 0};
+    batch[m_heldCount] = platform::Message{WM_GPS_EPOCH_END, 0, 0};
+    m_windows.PostMany(m_held[0].window, batch, m_heldCount + 1);
     m_heldCount = 0;
 }
 

@@ -47,6 +47,21 @@ bool WindowTable::Post(WindowHandle handle, unsigned id, WParam wParam, LParam l
     return false;
 }
 
+bool WindowTable::PostMany(WindowHandle handle, const Message* messages, int count)
+{
+    if (handle == kNoWindow || messages == nullptr || count < 0)
+        return false;
+    std::lock_guard lock(m_mutex);
+    for (Slot& slot : m_slots) {
+        if (slot.handle == handle) {
+            if (count > 0)
+                slot.receiver->OnPostedMany(messages, count);
+            return true;
+        }
+    }
+    return false;
+}
+
 WindowTable& Windows()
 {
     static WindowTable table;

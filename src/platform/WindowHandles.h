@@ -19,6 +19,13 @@ class EventReceiver {
 public:
     virtual ~EventReceiver() = default;
     virtual void OnPosted(const Message& message) = 0;
+    // Several events posted together, in order. A receiver that wakes another
+    // thread for each event can wake it once for all of them.
+    virtual void OnPostedMany(const Message* messages, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            OnPosted(messages[i]);
+    }
 };
 
 class WindowTable {
@@ -32,6 +39,8 @@ public:
     void Unregister(WindowHandle handle);
 
     bool Post(WindowHandle handle, unsigned id, WParam wParam = 0, LParam lParam = 0);
+    // All of them or none, in order, as one delivery.
+    bool PostMany(WindowHandle handle, const Message* messages, int count);
 
 private:
     struct Slot {

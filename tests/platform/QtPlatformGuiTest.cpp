@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -111,6 +114,53 @@ TEST(QtWindowReceiver, EventsFromAnotherThreadArriveInOrderOnTheLoop)
             EXPECT_EQ(target.got[i].wParam, i);
     }
     EXPECT_FALSE(table.Post(handle, 1025)) << "the window is gone";
+}
+
+// A delivery of several events wakes the loop once; a handler that opens a
+// loop of its own (a modal window) still gets what is delivered after it,
+// and the rest of its own delivery, in order.
+TEST(QtWindowReceiver, ADeliveryOfSeveralEventsReachesANestedLoopInOrder)
+{
+    testsupport::QtApp();
+    platform::WindowTable table;
+    struct Nesting : Collector {
+        bool nestedEnded = false;
+        bool event(QEvent* e) override
+        {
+            const bool ours = e->type() == platform::PostedMessageEvent::EventType();
+            const bool result = Collector::event(e);
+            if (ours && got.size() == 1) {
+                QEventLoop loop;
+                QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                    if (got.size() >= 6)
+                        loop.quit();
+                });
+                poll.start(5);
+                loop.exec();
+                nestedEnded = got.size() >= 6;
+            }
+            return result;
+        }
+    } target;
+    platform::QtWindowReceiver receiver(&target, table);
+    const platform::Message first[3] = {{1025, 0, 0}, {1026, 1, 0}, {1027, 2, 0}};
+    const platform::Message second[3] = {{1025, 3, 0}, {1026, 4, 0}, {1042, 5, 0}};
+    ASSERT_TRUE(table.PostMany(receiver.Handle(), first, 3));
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        table.PostMany(receiver.Handle(), second, 3);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (target.got.size() < 6 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    later.join();
+    EXPECT_TRUE(target.nestedEnded) << "the nested loop never saw the later delivery";
+    ASSERT_EQ(target.got.size(), 6u);
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(target.got[i].wParam, i);
 }
 
 TEST(QtWindowReceiver, AFullRingDropsTheNewestAndCountsThem)

@@ -36,6 +36,35 @@ TEST(WindowTable, PostReachesARegisteredWindowAndFailsSafelyAfterwards)
     EXPECT_TRUE(b.received.empty());
 }
 
+TEST(WindowTable, PostManyDeliversAllAtOnceInOrderOrNothing)
+{
+    platform::WindowTable table;
+    struct Batches : Recorder {
+        int deliveries = 0;
+        void OnPostedMany(const platform::Message* m, int n) override
+        {
+            ++deliveries;
+            EventReceiver::OnPostedMany(m, n);
+        }
+    } a;
+    const auto h = table.Register(&a);
+    const platform::Message batch[3] = {{1025, 1, 0}, {1026, 2, 0}, {1042, 3, 0}};
+    EXPECT_TRUE(table.PostMany(h, batch, 3));
+    EXPECT_EQ(a.deliveries, 1);
+    ASSERT_EQ(a.received.size(), 3u);
+    EXPECT_EQ(a.received[0].id, 1025u);
+    EXPECT_EQ(a.received[2].id, 1042u);
+    EXPECT_EQ(a.received[2].wParam, 3u);
+
+    EXPECT_TRUE(table.PostMany(h, batch, 0)) << "nothing to deliver is not a failure";
+    EXPECT_FALSE(table.PostMany(h, nullptr, 2));
+    EXPECT_FALSE(table.PostMany(h, batch, -1));
+    table.Unregister(h);
+    EXPECT_FALSE(table.PostMany(h, batch, 3));
+    EXPECT_EQ(a.deliveries, 1);
+    EXPECT_EQ(a.received.size(), 3u);
+}
+
 TEST(WindowTable, AFullTableRefusesRegistration)
 {
     platform::WindowTable table;

@@ -38,15 +38,25 @@ QtWindowReceiver::~QtWindowReceiver()
 
 void QtWindowReceiver::OnPosted(const Message& message)
 {
+    OnPostedMany(&message, 1);
+}
+
+void QtWindowReceiver::OnPostedMany(const Message* messages, int count)
+{
     {
         std::lock_guard lock(m_mutex);
-        if (m_count == kCapacity) {
-            ++m_dropped;
-            return;
+        for (int i = 0; i < count; ++i) {
+            if (m_count == kCapacity) {
+                ++m_dropped;
+                continue;
+            }
+            m_ring[(m_head + m_count) % kCapacity] = messages[i];
+            ++m_count;
         }
-        m_ring[(m_head + m_count) % kCapacity] = message;
-        ++m_count;
     }
+    // One wake per delivery, never fewer: a modal window opened by one of the
+    // handlers runs a loop of its own, and only a wake makes it drain what
+    // came after.
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
 }

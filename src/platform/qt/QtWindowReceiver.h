@@ -39,6 +39,7 @@ public:
 
     WindowHandle Handle() const { return m_handle; }
     void OnPosted(const Message& message) override;
+    void OnPostedMany(const Message* messages, int count) override;
     int Dropped() const;
 
 private:
