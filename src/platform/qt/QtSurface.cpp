@@ -276,24 +276,36 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
         return stamp->usable ? stamp : nullptr;
     if (!m_stamps.ShouldCapture(m_key, kShapeSightings))
         return nullptr;
-    if (m_scratch.size() != m_image.size()) {
+    // Shapes are captured where they are drawn, on a picture of the surface's
+    // own size: the painter clips (and phases dashes) at the picture's edges.
+    // The text scratch's memory holds such a picture for any surface of the
+    // screen's size, so the surfaces share it; only a larger surface needs a
+    // scratch of its own.
+    QImage& shared = TextScratch();
+    QImage view;
+    QImage* target = &m_scratch;
+    if (shared.width() >= m_image.width() && shared.height() >= m_image.height()) {
+        view = QImage(shared.bits(), m_image.width(), m_image.height(), shared.bytesPerLine(), QImage::Format_RGB32);
+        target = &view;
+    } else if (m_scratch.size() != m_image.size()) {
         m_scratch = QImage(m_image.size(), QImage::Format_RGB32);
         m_scratch.fill(kStampUntouched);
     }
+    QImage& scratch = *target;
     // A stroke reaches at most its width past the outline (a mitre at the
     // limit of 2); the edge of the box must stay clean for the stamp to count.
     const int margin = 2 * std::max(1, m_penSpec.width) + 3;
     const QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
     {
-        QPainter capture(&m_scratch);
+        QPainter capture(&scratch);
         SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, m_nullBrush, m_opaque);
         paint(capture);
     }
-    Stamp stamp = StampFromCapture(m_scratch, box, 0, 0, true);
+    Stamp stamp = StampFromCapture(scratch, box, 0, 0, true);
     if (stamp.usable)
-        FillUntouched(m_scratch, box);
+        FillUntouched(scratch, box);
     else
-        m_scratch.fill(kStampUntouched);
+        scratch.fill(kStampUntouched);
     const Stamp& stored = m_stamps.Store(m_key, std::move(stamp));
     return stored.usable ? &stored : nullptr;
 }

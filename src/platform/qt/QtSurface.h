@@ -84,7 +84,7 @@ private:
     bool m_stamping = true;
     StampCache m_stamps;
     std::string m_key;  // reused: no allocation per operation
-    QImage m_scratch;  // the picture's size, all kStampUntouched between captures
+    QImage m_scratch;  // only for a surface larger than the shared scratch; all kStampUntouched between captures
     QPoint m_points[kMaxPoints];
 };
 
