@@ -23,6 +23,12 @@ int main(int argc, char** argv)
     // drawn unsmoothed, so they grow by pixel doubling.
     if (options.scale > 1)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
+    // An epoch changes a few small rectangles of the window. Sent in the X
+    // requests themselves, they cost less than the shared-memory path, which
+    // makes every paint wait for a round trip to the server first (measured
+    // at 10 fixes a second). Whoever sets the variable keeps the choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // Qt takes the user's locale; every file and sentence is read and written
     // with a decimal point whatever the country.
