@@ -229,6 +229,27 @@ void BM_StatusBand(benchmark::State& state)
 }
 BENCHMARK(BM_StatusBand)->Arg(1)->Arg(2)->Arg(3);
 
+// The band's clock when every redraw shows another second, as at each fix:
+// put together from its digits (1) or laid out by the painter (0).
+void BM_ChangingClockText(benchmark::State& state)
+{
+    platform::QtSurface surface(240, 40);
+    surface.SetStamping(state.range(0) != 0);
+    surface.SetBackgroundOpaque(false);
+    surface.SelectFont(platform::FontId::Large);
+    surface.SetTextColour(Rgb(0, 255, 255));
+    const unsigned format = platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine | platform::kTextNoClip;
+    char text[16];
+    int second = 0;
+    for (auto _ : state) {
+        second = (second + 1) % 86400;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+        surface.DrawText(text, {40, 0, 200, 40}, format);
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+}
+BENCHMARK(BM_ChangingClockText)->Arg(0)->Arg(1);
+
 // One RMC event with the Speed screen or the g-meter above and the speed
 // history below: the track, the motion history and all three areas.
 void BM_MainDisplayRmcEvent(benchmark::State& state)

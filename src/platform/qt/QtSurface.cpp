@@ -427,17 +427,15 @@ void QtSurface::SetPixel(Point at, Colour colour)
     line[at.x] = PixelOf(colour);
 }
 
-const Stamp* QtSurface::TextStamp(const QString& text, const QRect& rect, int flags)
+Stamp QtSurface::CaptureText(const QString& text, const QSize& size, int flags)
 {
-    if (!m_stamps.ShouldCapture(m_key, kTextSightings))
-        return nullptr;
     Stamp stamp;
     QImage& scratch = TextScratch();
     // The layout depends on the box's size only, so the text is captured
     // with its box at the scratch's origin and repainted wherever it goes.
-    const QRect at(kTextOrigin, rect.size());
-    if (rect.width() >= 0 && rect.height() >= 0 && scratch.rect().contains(at.topLeft()) &&
-        scratch.rect().contains(at.topLeft() + QPoint(rect.width(), rect.height()))) {
+    const QRect at(kTextOrigin, size);
+    if (size.width() >= 0 && size.height() >= 0 && scratch.rect().contains(at.topLeft()) &&
+        scratch.rect().contains(at.topLeft() + QPoint(size.width(), size.height()))) {
         QRect laidOut;
         {
             QPainter capture(&scratch);
@@ -452,7 +450,14 @@ const Stamp* QtSurface::TextStamp(const QString& text, const QRect& rect, int fl
         else
             scratch.fill(kStampUntouched);
     }
-    const Stamp& stored = m_stamps.Store(m_key, std::move(stamp));
+    return stamp;
+}
+
+const Stamp* QtSurface::TextStamp(const QString& text, const QRect& rect, int flags)
+{
+    if (!m_stamps.ShouldCapture(m_key, kTextSightings))
+        return nullptr;
+    const Stamp& stored = m_stamps.Store(m_key, CaptureText(text, rect.size(), flags));
     return stored.usable ? &stored : nullptr;
 }
 
@@ -471,12 +476,30 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
         AddToKey(rect.width());
         AddToKey(rect.height());
         AddToKey(m_opaque ? 1 : 0);
+        const std::size_t layoutLength = m_key.size();
         m_key.append(text);
-        stamp = m_stamps.Find(m_key);
-        if (stamp == nullptr)
-            stamp = TextStamp(QString::fromUtf8(text), rect, flags);
-        else if (!stamp->usable)
-            stamp = nullptr;
+        const Stamp* exact = m_stamps.Find(m_key);
+        if (exact == nullptr && !m_opaque && DigitTexts::Qualifies(text)) {
+            // A number that changes at every redraw is put together from its digits.
+            m_key.resize(layoutLength);
+            DigitTexts::ShapeKey(m_key, text, m_shapeKey);
+            m_key.append(text);
+            struct Capturer final : DigitTexts::Capture {
+                QtSurface& surface;
+                QSize size;
+                int flags;
+                Capturer(QtSurface& s, QSize z, int f) : surface(s), size(z), flags(f) {}
+                Stamp Text(const QString& t) override { return surface.CaptureText(t, size, flags); }
+                const QPaintDevice* Device() const override { return &TextScratch(); }
+            } capture(*this, rect.size(), flags);
+            stamp = m_digits.Compose(m_shapeKey, text, m_fonts[static_cast<int>(m_font)], capture);
+        }
+        if (stamp == nullptr) {
+            if (exact == nullptr)
+                stamp = TextStamp(QString::fromUtf8(text), rect, flags);
+            else if (exact->usable)
+                stamp = exact;
+        }
     }
     if (stamp != nullptr)
         return PaintStamp(m_image, *stamp, rect.left(), rect.top(),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Surface.h"
+#include "platform/qt/DigitTexts.h"
 #include "platform/qt/PixelStamps.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ public:
     // remembered pixels are checked against.
     void SetStamping(bool on) { m_stamping = on; }
     std::size_t StampCount() const { return m_stamps.UsableCount(); }  // stamps that repaint
+    std::size_t ComposedTexts() const { return m_digits.Composed(); }  // texts put together from digits
 
     // The picture, to be drawn from directly. A copy kept while the painter is
     // active would share its pixels with later drawing.
@@ -63,6 +65,7 @@ private:
     template <typename Paint>
     const Stamp* ShapeStamp(const QRect& bounds, const Paint& paint);
     const Stamp* TextStamp(const QString& text, const QRect& rect, int flags);
+    Stamp CaptureText(const QString& text, const QSize& size, int flags);
     void BeginKey(char operation);
     void AddToKey(int value);
     void PaintShapeStamp(const Stamp& stamp);
@@ -84,6 +87,8 @@ private:
     bool m_stamping = true;
     StampCache m_stamps;
     std::string m_key;  // reused: no allocation per operation
+    std::string m_shapeKey;
+    DigitTexts m_digits;
     QImage m_scratch;  // only for a surface larger than the shared scratch; all kStampUntouched between captures
     QPoint m_points[kMaxPoints];
 };
