@@ -100,6 +100,42 @@ bool IsCompleteTimeText(const char* text)
     return field(0) < 24 && field(3) < 60 && field(6) < 60;
 }
 
+bool IsCompleteDateText(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const char c = text[i];
+        const bool ok = (i == 2 || i == 5) ? c == '/' : c >= '0' && c <= '9';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+CTimeDate CTimeDate::FromTexts(const char* timeText, const char* dateText)
+{
+    if (!IsCompleteTimeText(timeText) || !IsCompleteDateText(dateText)) {
+        CTimeDate moment;
+        moment.SetTexts(timeText, dateText);
+        return moment;
+    }
+    // Every field comes from the texts, read as SetTexts reads them.
+    const auto field = [](const char* text, int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    CTimeDate moment{Unread{}};
+    moment.m_hour = field(timeText, 0);
+    moment.m_minute = field(timeText, 3);
+    moment.m_second = field(timeText, 6);
+    moment.m_day = field(dateText, 0);
+    moment.m_month = field(dateText, 3);
+    moment.m_year = field(dateText, 6);
+    std::memcpy(moment.m_timeText, timeText, 8);
+    moment.m_timeText[8] = '\0';
+    std::memcpy(moment.m_dateText, dateText, 8);
+    moment.m_dateText[8] = '\0';
+    return moment;
+}
+
 void CTimeDate::SetTimeText(const char* text)
 {
     ParseTime(text, m_hour, m_minute, m_second);

@@ -17,6 +17,11 @@ public:
     explicit CTimeDate(const platform::Clock& clock);
     virtual ~CTimeDate() = default;
 
+    // As CTimeDate() followed by SetTexts(timeText, dateText). The device
+    // clock is read only when the texts leave a field to it: a whole time
+    // and a whole date name the moment by themselves.
+    static CTimeDate FromTexts(const char* timeText, const char* dateText);
+
     void SetDate(int day, int month, int year);
     // "hh:mm:ss" when the text has 8 characters or more, otherwise "hh:mm" with
     // the second set to 0. Fields the text does not supply keep their values.
@@ -41,6 +46,8 @@ public:
     void AddOffset(int hours, int minutes, int seconds);
 
 private:
+    struct Unread {};
+    explicit CTimeDate(Unread) {}
     void FormatTimeText();
     void FormatDateText();
 
@@ -58,3 +65,5 @@ private:
 // each, within the day). A receiver without a time yet sends an empty field,
 // stored as blanks around the colons, which reads as no time at all.
 bool IsCompleteTimeText(const char* text);
+// True when the text begins with a whole date "dd/mm/yy" (two digits each).
+bool IsCompleteDateText(const char* text);

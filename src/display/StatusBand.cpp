@@ -68,8 +68,7 @@ void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsI
     char dateText[9];
     gps.GetTimeText(timeText);
     gps.GetDateText(dateText);
-    CTimeDate localNow;
-    localNow.SetTexts(timeText, dateText);
+    CTimeDate localNow = CTimeDate::FromTexts(timeText, dateText);
     if (sky != nullptr)
         sky->offset.ToLocal(localNow);
 

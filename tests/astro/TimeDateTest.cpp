@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <algorithm>
 #include <string>
 
 #include "support/FakeClock.h"
@@ -182,6 +183,58 @@ TEST(TimeDateTest, OnlyAWholeTimeOfDayIsComplete)
         EXPECT_FALSE(IsCompleteTimeText(text));
     }
     EXPECT_FALSE(IsCompleteTimeText(nullptr));
+}
+
+// The receiver's texts read without the clock must give what the clock's
+// value overwritten by them gives; texts that leave a field to the clock still
+// take it from there.
+TEST(TimeDateTest, FromTextsEqualsTheClockOverwrittenByTheTexts)
+{
+    struct Case {
+        const char* time;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"08:40:39", "17/05/24"}, {"00:00:00", "01/01/00"}, {"23:59:59", "31/12/99"},
+        {"12:34:56.789", "17/05/24xyz"}, {"12:34:56", "1/05/24"}, {"", "17/05/24"},
+        {"  :  :  ", "        "}, {"12:35", "17/05/24"}, {"24:00:00", "17/05/24"},
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string before = CTimeDate().TimeText();
+        std::string differences;
+        for (const Case& c : cases) {
+            CTimeDate expected;
+            expected.SetTexts(c.time, c.date);
+            const CTimeDate got = CTimeDate::FromTexts(c.time, c.date);
+            int a[6];
+            int b[6];
+            got.GetTime(a[0], a[1], a[2]);
+            got.GetDate(a[3], a[4], a[5]);
+            expected.GetTime(b[0], b[1], b[2]);
+            expected.GetDate(b[3], b[4], b[5]);
+            if (std::string(got.TimeText()) != expected.TimeText() ||
+                std::string(got.DateText()) != expected.DateText() || !std::equal(a, a + 6, b))
+                differences += std::string(" [") + c.time + " " + c.date + "]";
+        }
+        // A second that turned over meanwhile would explain a difference in a
+        // field the clock gave: then the round is taken again.
+        if (std::string(CTimeDate().TimeText()) != before)
+            continue;
+        EXPECT_EQ(differences, "");
+        return;
+    }
+    FAIL() << "the clock kept turning over";
+}
+
+TEST(TimeDateTest, OnlyAWholeDateIsComplete)
+{
+    EXPECT_TRUE(IsCompleteDateText("17/05/24"));
+    EXPECT_TRUE(IsCompleteDateText("00/00/00"));
+    for (const char* text : {"", "17/05/2", "17-05-24", "1/05/24", "17/5 /24", "        "}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(IsCompleteDateText(text));
+    }
+    EXPECT_FALSE(IsCompleteDateText(nullptr));
 }
 
 TEST(TimeDateTest, FieldsTooWideForTheTextsStayInsideThem)
