@@ -61,7 +61,7 @@ bool CTrakStore::Load(const std::string& path)
         TrakPoint point;
         if (!ReadTrakPoint(reader, point))
             break;
-        m_points[slot] = point;
+        Fill(slot) = point;
     }
     return true;
 }
@@ -74,5 +74,5 @@ void CTrakStore::ReplacePoints(const TrakPoint* newestFirst, int count)
     m_originLon = kTrakEmpty;
     m_visCursor = kTrakSlots;
     for (int i = 0; i < count && i < kTrakSlots; ++i)
-        m_points[kTrakSlots - 1 - i] = newestFirst[i];
+        Fill(kTrakSlots - 1 - i) = newestFirst[i];
 }

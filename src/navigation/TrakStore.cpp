@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "gps/PositionText.h"
 
@@ -53,8 +54,11 @@ bool ReadPosition(const char* latText, const char* lonText, double& lat, double&
 
 }  // namespace
 
-CTrakStore::CTrakStore() : m_points(new TrakPoint[kTrakSlots])
+CTrakStore::CTrakStore() : m_points(static_cast<TrakPoint*>(std::calloc(kTrakSlots, sizeof(TrakPoint))))
 {
+    // Zeroed pages from the system, not written until a slot is filled.
+    if (!m_points)
+        throw std::bad_alloc();
     // A fix at 00:00:00 must not pick up an altitude that never came.
     m_pendingAltitude = kNoAltitude;
 }
@@ -68,9 +72,18 @@ int CTrakStore::SlotAt(int position) const
 
 void CTrakStore::ClearPoints()
 {
-    for (int i = 0; i < kTrakSlots; ++i)
-        m_points[i] = TrakPoint();
+    m_filled.reset();
     m_newest = kTrakSlots - 1;
+}
+
+TrakPoint& CTrakStore::Fill(int slot)
+{
+    const auto at = static_cast<std::size_t>(slot);
+    if (!m_filled[at]) {
+        new (&m_points[slot]) TrakPoint();
+        m_filled[at] = true;
+    }
+    return m_points[slot];
 }
 
 bool CTrakStore::AddFix(double time, const char* date, const char* latText, const char* lonText,
@@ -86,7 +99,7 @@ bool CTrakStore::AddFix(double time, const char* date, const char* latText, cons
 
     std::lock_guard lock(m_mutex);
     m_newest = (m_newest + 1) % kTrakSlots;
-    TrakPoint& point = m_points[m_newest];
+    TrakPoint& point = Fill(m_newest);
     point.time = time;
     const std::size_t dateLength = date == nullptr ? 0 : strnlen(date, kFixDateChars);
     std::memcpy(point.date, date == nullptr ? "" : date, dateLength);
@@ -104,9 +117,8 @@ bool CTrakStore::AddFix(double time, const char* date, const char* latText, cons
 void CTrakStore::SetAltitude(double time, double altitude)
 {
     std::lock_guard lock(m_mutex);
-    TrakPoint& newest = m_points[m_newest];
-    if (newest.HoldsPoint() && std::fabs(time - newest.time) < kPairTolerance) {
-        newest.altitude = altitude;
+    if (At(m_newest).HoldsPoint() && std::fabs(time - m_points[m_newest].time) < kPairTolerance) {
+        m_points[m_newest].altitude = altitude;
         return;
     }
     m_pendingTime = time;
@@ -161,7 +173,7 @@ void CTrakStore::SetProjection(double radius, double originLon, double originLat
 bool CTrakStore::GetNewest(TrakPoint& out) const
 {
     std::lock_guard lock(m_mutex);
-    const TrakPoint& newest = m_points[m_newest];
+    const TrakPoint& newest = At(m_newest);
     if (!newest.HoldsPoint())
         return false;
     out = newest;
@@ -205,7 +217,7 @@ bool CTrakStore::Newer(TrakPoint& out, int step)
 
 bool CTrakStore::CopyAtCursor(TrakPoint& out) const
 {
-    const TrakPoint& point = m_points[SlotAt(m_cursor)];
+    const TrakPoint& point = At(SlotAt(m_cursor));
     if (!point.HoldsPoint())
         return false;
     out = point;
@@ -215,9 +227,9 @@ bool CTrakStore::CopyAtCursor(TrakPoint& out) const
 bool CTrakStore::GetAt(int slot, TrakPoint& out)
 {
     std::lock_guard lock(m_mutex);
-    if (slot < 0 || slot >= kTrakSlots || !m_points[slot].HoldsPoint())
+    if (slot < 0 || slot >= kTrakSlots || !At(slot).HoldsPoint())
         return false;
-    out = m_points[slot];
+    out = At(slot);
     m_cursor = ((slot - m_newest) % kTrakSlots + kTrakSlots) % kTrakSlots;
     return true;
 }
@@ -226,16 +238,16 @@ int CTrakStore::CursorSlot() const
 {
     std::lock_guard lock(m_mutex);
     const int slot = SlotAt(m_cursor);
-    return m_points[slot].HoldsPoint() ? slot : m_newest;
+    return At(slot).HoldsPoint() ? slot : m_newest;
 }
 
 bool CTrakStore::FirstValue(int& cursor, double TrakPoint::*value, double& out)
 {
     std::lock_guard lock(m_mutex);
     cursor = kTrakSlots;
-    if (!m_points[m_newest].HoldsPoint())
+    if (!At(m_newest).HoldsPoint())
         return false;
-    out = m_points[m_newest].*value;
+    out = At(m_newest).*value;
     return true;
 }
 
@@ -245,7 +257,7 @@ bool CTrakStore::OlderValue(int& cursor, double TrakPoint::*value, double& out, 
     cursor = Advance(cursor, -std::int64_t{step});
     if (cursor < 1)
         return false;
-    out = m_points[SlotAt(cursor)].*value;
+    out = At(SlotAt(cursor)).*value;
     return true;
 }
 
@@ -272,7 +284,7 @@ bool CTrakStore::OlderSpeed(double& speed, int step)
 bool CTrakStore::FirstVisible(PlanePoint& out, double halfWidth, double halfHeight, int step)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_points[m_newest].HoldsPoint() || !(m_originLat < kVisibleOriginBelow))
+    if (!At(m_newest).HoldsPoint() || !(m_originLat < kVisibleOriginBelow))
         return false;
     m_visStep = step < 1 ? 1 : (step > kTrakSlots ? kTrakSlots : step);
 
@@ -313,7 +325,7 @@ bool CTrakStore::InsideBox(const TrakPoint& point) const
 bool CTrakStore::SearchVisible(PlanePoint& out)
 {
     while (m_visCursor > 0) {
-        const TrakPoint& point = m_points[SlotAt(m_visCursor)];
+        const TrakPoint& point = At(SlotAt(m_visCursor));
         if (InsideBox(point)) {
             ProjectLocked(point.lat, point.lon, out);
             return true;

@@ -12,6 +12,8 @@
 // positions themselves belong to the user-interface thread.
 #pragma once
 
+#include <bitset>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +42,8 @@ struct TrakPoint {
 
     bool HoldsPoint() const { return lat < kTrakValidBelow; }
 };
+
+inline constexpr TrakPoint kEmptyTrakPoint{};
 
 // Metres east (x) and north (y) of the projection origin; both kTrakEmpty when
 // the point could not be projected. Users test x against kTrakValidBelow.
@@ -127,7 +131,19 @@ private:
     int m_cursor = kTrakSlots;
     int m_altCursor = kTrakSlots;
     int m_speedCursor = kTrakSlots;
-    std::unique_ptr<TrakPoint[]> m_points;
+    // A slot is written on its first use: a store takes memory for the points
+    // it has held, not for all it could hold (an old trak that was never
+    // loaded takes none).
+    const TrakPoint& At(int slot) const
+    {
+        return m_filled[static_cast<std::size_t>(slot)] ? m_points[slot] : kEmptyTrakPoint;
+    }
+    TrakPoint& Fill(int slot);
+    struct FreePoints {
+        void operator()(TrakPoint* points) const { std::free(points); }
+    };
+    std::unique_ptr<TrakPoint[], FreePoints> m_points;
+    std::bitset<kTrakSlots> m_filled;
     double m_equatorRadius = 6378135.0;
     double m_eccSquared = 0.00669437;
     int m_visCursor = kTrakSlots;
