@@ -87,8 +87,7 @@ bool AlarmMonitor::Pass()
     // and fire or disarm Time alarms for nothing.
     if (!IsCompleteTimeText(timeText))
         return false;
-    CTimeDate now;
-    now.SetTexts(timeText, dateText);
+    CTimeDate now = CTimeDate::FromTexts(timeText, dateText);
     m_offset.ToLocal(now);
 
     char latText[12] = "";

@@ -35,8 +35,7 @@ CTimeDate MomentAfter(const char* dateText, int seconds)
     char timeText[9];
     std::snprintf(timeText, sizeof timeText, "%02u:%02u:%02u", second / 3600 % 24, second / 60 % 60,
                   second % 60);
-    CTimeDate moment;
-    moment.SetTexts(timeText, dateText);
+    CTimeDate moment = CTimeDate::FromTexts(timeText, dateText);
     for (; days > 0; --days)
         moment.AddOffset(24, 0, 0);
     for (; days < 0; ++days) {

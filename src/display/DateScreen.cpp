@@ -43,8 +43,7 @@ void DrawDateScreen(platform::Surface& surface, const ScreenColours& colours, co
     char dateText[16] = "";
     model.gps.GetTimeText(timeText);
     model.gps.GetDateText(dateText);
-    CTimeDate now;
-    now.SetTexts(timeText, dateText);
+    CTimeDate now = CTimeDate::FromTexts(timeText, dateText);
     if (model.timeOffset != nullptr)
         model.timeOffset->ToLocal(now);
 
