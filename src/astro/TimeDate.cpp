@@ -41,6 +41,25 @@ void ParseTime(const char* text, int& hour, int& minute, int& second)
     }
 }
 
+// "dd?dd?dd" with the separator at 2 and 5.
+bool HasThreeFields(const char* text, char separator)
+{
+    if (text == nullptr)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const char c = text[i];
+        const bool ok = (i == 2 || i == 5) ? c == separator : c >= '0' && c <= '9';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+int TwoDigits(const char* text, int at)
+{
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
 int Sign(int v)
 {
     return (v > 0) - (v < 0);
@@ -88,29 +107,14 @@ void CTimeDate::SetDate(int day, int month, int year)
 
 bool IsCompleteTimeText(const char* text)
 {
-    if (text == nullptr)
+    if (!HasThreeFields(text, ':'))
         return false;
-    for (int i = 0; i < 8; ++i) {
-        const char c = text[i];
-        const bool ok = (i == 2 || i == 5) ? c == ':' : c >= '0' && c <= '9';
-        if (!ok)
-            return false;
-    }
-    const auto field = [text](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
-    return field(0) < 24 && field(3) < 60 && field(6) < 60;
+    return TwoDigits(text, 0) < 24 && TwoDigits(text, 3) < 60 && TwoDigits(text, 6) < 60;
 }
 
 bool IsCompleteDateText(const char* text)
 {
-    if (text == nullptr)
-        return false;
-    for (int i = 0; i < 8; ++i) {
-        const char c = text[i];
-        const bool ok = (i == 2 || i == 5) ? c == '/' : c >= '0' && c <= '9';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return HasThreeFields(text, '/');
 }
 
 CTimeDate CTimeDate::FromTexts(const char* timeText, const char* dateText)
@@ -121,14 +125,13 @@ CTimeDate CTimeDate::FromTexts(const char* timeText, const char* dateText)
         return moment;
     }
     // Every field comes from the texts, read as SetTexts reads them.
-    const auto field = [](const char* text, int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
     CTimeDate moment{Unread{}};
-    moment.m_hour = field(timeText, 0);
-    moment.m_minute = field(timeText, 3);
-    moment.m_second = field(timeText, 6);
-    moment.m_day = field(dateText, 0);
-    moment.m_month = field(dateText, 3);
-    moment.m_year = field(dateText, 6);
+    moment.m_hour = TwoDigits(timeText, 0);
+    moment.m_minute = TwoDigits(timeText, 3);
+    moment.m_second = TwoDigits(timeText, 6);
+    moment.m_day = TwoDigits(dateText, 0);
+    moment.m_month = TwoDigits(dateText, 3);
+    moment.m_year = TwoDigits(dateText, 6);
     std::memcpy(moment.m_timeText, timeText, 8);
     moment.m_timeText[8] = '\0';
     std::memcpy(moment.m_dateText, dateText, 8);

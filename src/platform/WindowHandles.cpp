@@ -33,24 +33,16 @@ void WindowTable::Unregister(WindowHandle handle)
 
 bool WindowTable::Post(WindowHandle handle, unsigned id, WParam wParam, LParam lParam)
 {
-    if (handle == kNoWindow)
-        return false;
-    // The receiver is called under the lock so that Unregister cannot complete
-    // while a post to it is under way.
-    std::lock_guard lock(m_mutex);
-    for (Slot& slot : m_slots) {
-        if (slot.handle == handle) {
-            slot.receiver->OnPosted(Message{id, wParam, lParam});
-            return true;
-        }
-    }
-    return false;
+    const Message message{id, wParam, lParam};
+    return PostMany(handle, &message, 1);
 }
 
 bool WindowTable::PostMany(WindowHandle handle, const Message* messages, int count)
 {
     if (handle == kNoWindow || messages == nullptr || count < 0)
         return false;
+    // The receiver is called under the lock so that Unregister cannot complete
+    // while a post to it is under way.
     std::lock_guard lock(m_mutex);
     for (Slot& slot : m_slots) {
         if (slot.handle == handle) {

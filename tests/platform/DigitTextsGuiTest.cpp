@@ -13,11 +13,13 @@
 
 #include "platform/qt/DigitTexts.h"
 #include "platform/qt/QtSurface.h"
+#include "support/PixelCount.h"
 #include "support/QtApp.h"
 
 using platform::DigitTexts;
 using platform::FontId;
 using platform::QtSurface;
+using testsupport::DifferentPixels;
 using platform::Rect;
 
 namespace {
@@ -53,15 +55,6 @@ std::vector<std::string> Numbers(const char* format, double from, double to, dou
         texts.emplace_back(text);
     }
     return texts;
-}
-
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
 }
 
 }  // namespace

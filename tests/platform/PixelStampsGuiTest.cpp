@@ -10,6 +10,7 @@
 
 #include "platform/qt/PixelStamps.h"
 #include "platform/qt/QtSurface.h"
+#include "support/PixelCount.h"
 #include "support/QtApp.h"
 
 using platform::FontId;
@@ -17,6 +18,7 @@ using platform::Pen;
 using platform::PenStyle;
 using platform::Point;
 using platform::QtSurface;
+using testsupport::DifferentPixels;
 using platform::Rect;
 
 namespace {
@@ -28,15 +30,6 @@ constexpr int kHeight = 180;
 const Point kShifts[] = {{0, 0}, {37, 21}, {-9, -6}, {205, 160}, {-30, 90}, {118, -7}, {3, 171}};
 
 const Colour kColours[] = {Rgb(255, 255, 0), Rgb(0, 255, 0), Rgb(10, 20, 30), Rgb(255, 255, 255)};
-
-int DifferentPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
 
 class Pair {
 public:

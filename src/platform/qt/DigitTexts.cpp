@@ -77,7 +77,7 @@ bool DigitTexts::Qualifies(const char* text)
     return digit;
 }
 
-void DigitTexts::ShapeKey(const std::string& layoutKey, const char* text, std::string& out)
+void DigitTexts::ShapeKey(std::string_view layoutKey, const char* text, std::string& out)
 {
     out.assign(layoutKey);
     out.push_back('|');

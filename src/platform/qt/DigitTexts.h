@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     static bool Qualifies(const char* text);
     // shapeKey: what else decides the layout (font, flags, box) followed by
     // the text with its digits as '#'.
-    static void ShapeKey(const std::string& layoutKey, const char* text, std::string& out);
+    static void ShapeKey(std::string_view layoutKey, const char* text, std::string& out);
 
     // The stamp of text put together, or null to draw it some other way.
     // Counts the shape's sightings and builds it when due.

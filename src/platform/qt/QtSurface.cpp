@@ -481,9 +481,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
         const Stamp* exact = m_stamps.Find(m_key);
         if (exact == nullptr && !m_opaque && DigitTexts::Qualifies(text)) {
             // A number that changes at every redraw is put together from its digits.
-            m_key.resize(layoutLength);
-            DigitTexts::ShapeKey(m_key, text, m_shapeKey);
-            m_key.append(text);
+            DigitTexts::ShapeKey(std::string_view(m_key).substr(0, layoutLength), text, m_shapeKey);
             struct Capturer final : DigitTexts::Capture {
                 QtSurface& surface;
                 QSize size;
