@@ -246,15 +246,23 @@ private:
     std::chrono::steady_clock::time_point m_heldSince;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
-    // sleeps from one to a little before the next instead of waking for
-    // every sentence in between; the bytes wait in the driver.
+    // sleeps from one to just after the next and reads the epoch whole; the
+    // bytes wait in the driver. A close read after a nap came at an unknown
+    // moment, so the pace is kept by closes whose arrival the read waited
+    // for: every few epochs the nap ends a little before the close instead.
     bool m_chunkClosed = false;
-    std::chrono::steady_clock::time_point m_lastCloseAt;
+    std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
+    std::chrono::steady_clock::time_point m_lastCloseAt;  // seen, or where the pace put it
+    std::chrono::steady_clock::time_point m_lastSeenCloseAt;
+    int m_closesSinceSeen = 0;
     static constexpr int kPeriodsKept = 4;
+    static constexpr int kClosesBetweenSightings = 8;
     std::chrono::steady_clock::duration m_periods[kPeriodsKept] = {};
     int m_periodCount = 0;
     int m_periodNext = 0;
-    void NoteClose(std::chrono::steady_clock::time_point at);
+    void NoteClose(std::chrono::steady_clock::time_point at, bool seen);
+    void ForgetPace();
+    std::chrono::steady_clock::duration ShortestPeriod() const;
     int NapMs(std::chrono::steady_clock::time_point now) const;
 
     char m_workCopy[kWorkingCopyBytes] = "";

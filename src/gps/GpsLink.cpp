@@ -155,8 +155,7 @@ void CGpsInterface::ClosePort()
     FlushHeld();
     if (HoldsHere()) {
         m_epochEnd = CEpochEnd{};
-        m_periodCount = 0;
-        m_lastCloseAt = {};
+        ForgetPace();
     }
     m_hPort.reset();
 }

@@ -25,11 +25,14 @@ constexpr int kShortReadMs = 100;
 constexpr int kLongReadMs = 1500;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
 // Closes closer together than this, or further apart, are no pace to sleep
-// by; a nap is never longer than kLongestNap, so the driver's buffer holds
-// what comes meanwhile even from a fast line.
+// by. A nap lasts about one period, so the driver holds one epoch meanwhile;
+// kLongestNap only bounds it.
 constexpr std::chrono::milliseconds kShortestPeriod{20};
 constexpr std::chrono::milliseconds kLongestPeriod{2500};
-constexpr std::chrono::milliseconds kLongestNap{1000};
+constexpr std::chrono::milliseconds kLongestNap{kLongestPeriod + kLongestPeriod / 16};
+// A read that took this long slept until the line spoke: its bytes arrived
+// then. A read of bytes already waiting returns within microseconds.
+constexpr std::chrono::microseconds kWaitedForBytes{500};
 
 }  // namespace
 
@@ -70,18 +73,22 @@ void CGpsInterface::ReadStep(bool paused)
                                                                        std::chrono::steady_clock::now());
         waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, waitMs));
     }
+    const auto readFrom = std::chrono::steady_clock::now();
     const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs);
     if (count < 0)
         m_portLost = true;
     m_chunkAt = std::chrono::steady_clock::now();
+    if (m_chunkAt - readFrom >= kWaitedForBytes)
+        m_waitEndedAt = m_chunkAt;
     if (count > 0) {
         if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
             recorder->Take(chunk, static_cast<std::size_t>(count));
         DiagLogChunk(chunk);
         m_chunkClosed = false;
         ProcessChunk(chunk, count, paused);
+        // The rest of a read that waited comes from the port's buffer at once.
         if (m_chunkClosed)
-            NoteClose(m_chunkAt);
+            NoteClose(m_chunkAt, m_chunkAt - m_waitEndedAt < kWaitedForBytes);
     }
     // Until the epoch's last sentence is known, a read's events go out at
     // its end, as the burst that it most likely is.
@@ -89,10 +96,26 @@ void CGpsInterface::ReadStep(bool paused)
         FlushHeld();
 }
 
-void CGpsInterface::NoteClose(std::chrono::steady_clock::time_point at)
+void CGpsInterface::NoteClose(std::chrono::steady_clock::time_point at, bool seen)
 {
-    const auto period = at - m_lastCloseAt;
-    if (m_lastCloseAt != std::chrono::steady_clock::time_point{} && period >= kShortestPeriod &&
+    if (!seen && m_periodCount == kPeriodsKept) {
+        // Read after a nap: the close came at some moment since the last read,
+        // at the latest now. Taken where the pace puts it, never later, the
+        // next nap does not drift later epoch by epoch.
+        const auto period = ShortestPeriod();
+        const auto due = m_lastCloseAt + period;
+        if (at - due <= period / 2) {
+            m_lastCloseAt = std::min(at, due);
+            ++m_closesSinceSeen;
+            return;
+        }
+        // Far off the pace (a stalled thread, a receiver that paused): learn
+        // it again from closes that are seen.
+        ForgetPace();
+    }
+    const int epochs = m_closesSinceSeen + 1;
+    const auto period = (at - m_lastSeenCloseAt) / epochs;
+    if (m_lastSeenCloseAt != std::chrono::steady_clock::time_point{} && period >= kShortestPeriod &&
         period <= kLongestPeriod) {
         m_periods[m_periodNext] = period;
         m_periodNext = (m_periodNext + 1) % kPeriodsKept;
@@ -100,21 +123,39 @@ void CGpsInterface::NoteClose(std::chrono::steady_clock::time_point at)
     } else {
         m_periodCount = 0;
     }
+    m_lastSeenCloseAt = at;
     m_lastCloseAt = at;
+    m_closesSinceSeen = 0;
 }
 
-// Until a little before the next epoch's last sentence is due: the shortest
-// of the last few periods, less an eighth of it, so a sentence that comes a
-// little early is read at once. Nothing until the pace is known.
+void CGpsInterface::ForgetPace()
+{
+    m_periodCount = 0;
+    m_lastCloseAt = {};
+    m_lastSeenCloseAt = {};
+    m_closesSinceSeen = 0;
+}
+
+std::chrono::steady_clock::duration CGpsInterface::ShortestPeriod() const
+{
+    auto shortest = m_periods[0];
+    for (const auto& period : m_periods)
+        shortest = std::min(shortest, period);
+    return shortest;
+}
+
+// Just after the next epoch's last sentence is due (a thirty-second of the
+// shortest of the last few periods late), so one read takes the epoch whole;
+// every few epochs an eighth of a period before it instead, so the close is
+// seen arriving and the pace stays true. Nothing until the pace is known.
 int CGpsInterface::NapMs(std::chrono::steady_clock::time_point now) const
 {
     if (!m_epochEnd.Learned() || m_periodCount < kPeriodsKept)
         return 0;
-    auto shortest = m_periods[0];
-    for (const auto& period : m_periods)
-        shortest = std::min(shortest, period);
-    const auto wake = m_lastCloseAt + shortest - shortest / 8;
-    const auto left = std::chrono::floor<std::chrono::milliseconds>(wake - now);
+    const auto period = ShortestPeriod();
+    const auto wake = m_closesSinceSeen + 1 >= kClosesBetweenSightings ? m_lastCloseAt + period - period / 8
+                                                                        : m_lastCloseAt + period + period / 32;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
     return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kLongestNap).count());
 }
 

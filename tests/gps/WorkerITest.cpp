@@ -505,9 +505,9 @@ TEST_F(WorkerITest, StaysResponsiveAndIdleWithThePortClosedOrSilent)
 
 // Once the epochs' last sentence and their pace are known, the events of an
 // epoch reach the window together, in order, behind nothing else, and the
-// worker sleeps through the middle of each epoch instead of waking for every
-// sentence.
-TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutTwiceEach)
+// worker sleeps through each epoch and reads it whole instead of waking for
+// every sentence.
+TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutOnceEach)
 {
     EvenReceiver receiver(m_pty3);
     Start();
@@ -524,8 +524,9 @@ TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutTwiceEach)
     const int epochs = receiver.epochs - firstEpoch;
     ASSERT_GE(sleptBefore, 0);
     ASSERT_GE(epochs, 10);
-    // Woken per sentence it would sleep four times an epoch or more.
-    EXPECT_LE(slept, epochs * 3) << epochs << " epochs";
+    // Woken per sentence it would sleep four times an epoch or more; woken a
+    // little before each close, twice.
+    EXPECT_LE(slept, epochs * 3 / 2) << slept << " sleeps in " << epochs << " epochs";
 
     // Whole epochs: each end follows its epoch's RMC, GGA and GSV.
     const std::vector<unsigned> ids = m_owner.Ids();
