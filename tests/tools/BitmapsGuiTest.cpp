@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <cstdlib>
@@ -9,6 +10,30 @@
 #include "platform/qt/QtSurface.h"
 #include "support/QtApp.h"
 #include "support/TestPaths.h"
+
+namespace {
+
+bool ImagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+}  // namespace
+
+// Defined before any test that decodes an image the usual way, which loads
+// the plugins into the process for good.
+TEST(Bitmaps, ReadingOneLoadsNoImageFormatPlugin)
+{
+    testsupport::QtApp();
+    ASSERT_FALSE(ImagePluginLoaded()) << "loaded before the test; run it on its own";
+    const QImage picture = platform::ReadBitmap(172);
+    EXPECT_EQ(picture.size(), QSize(240, 268));
+    EXPECT_TRUE(platform::ReadBitmap(99999).isNull());
+    EXPECT_FALSE(ImagePluginLoaded());
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
+              QImage(QStringLiteral(DRAVONA_BITMAPS) + "/172.png").convertToFormat(QImage::Format_RGB32));
+}
 
 // The shipped bitmaps must be what the generator draws, so they can be remade,
 // and the program must carry each of them.

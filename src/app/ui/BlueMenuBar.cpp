@@ -19,7 +19,6 @@ constexpr int kImageSize = 16;
 
 CBlueMenuBar::CBlueMenuBar(QDialog* window) : QWidget(window), m_window(window)
 {
-    platform::LoadBitmapResources();
     setObjectName(QStringLiteral("menuBar"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral(
@@ -71,7 +70,7 @@ QAction* CBlueMenuBar::AddItem(QMenu* menu, const QString& text, int command, co
 
 QAction* CBlueMenuBar::AddButton(int strip, int image, const QString& tip, int command, const QKeySequence& key)
 {
-    const QPixmap pictures(QStringLiteral(":/bitmaps/%1.png").arg(strip));
+    const QPixmap pictures = QPixmap::fromImage(platform::ReadBitmap(strip));
     auto* action = new QAction(QIcon(pictures.copy(image * kImageSize, 0, kImageSize, kImageSize)), tip, m_window);
     action->setData(command);
     action->setShortcut(key);

@@ -34,8 +34,7 @@ QString ButtonStyle(const QColor& colour)
 
 CHomeDlg::CHomeDlg(const HomeContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
-    platform::LoadBitmapResources();
-    m_picture = QImage(QStringLiteral(":/bitmaps/%1.png").arg(kHomePicture));
+    m_picture = platform::ReadBitmap(kHomePicture);
     setWindowTitle(QStringLiteral("Dravona"));
     setFixedSize(240, 320);
 

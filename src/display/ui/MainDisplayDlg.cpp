@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "platform/Ui.h"
 #include "platform/qt/ChangedParts.h"
 #include "platform/qt/ModalWindows.h"
+#include "platform/qt/QtSurface.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ CMainDisplayDlg::CMainDisplayDlg(const MainDisplayModel& model, CDisplayResource
       m_workers(workers)
 {
     setWindowTitle(QStringLiteral("Dravona"));
-    m_hIcon = QIcon(QStringLiteral(":/bitmaps/128.png"));
+    m_hIcon = QIcon(QPixmap::fromImage(platform::ReadBitmap(128)));
     setWindowIcon(m_hIcon);
     setFixedSize(240, 320);
     setAttribute(Qt::WA_OpaquePaintEvent);

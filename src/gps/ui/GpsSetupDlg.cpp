@@ -48,8 +48,7 @@ const BaudItem kBaudItems[] = {
 
 QPixmap LampBitmap(int id)
 {
-    platform::LoadBitmapResources();
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+    return QPixmap::fromImage(platform::ReadBitmap(id));
 }
 
 // A text area whose tab stops are close enough for "Port\tCOM3" to fit a

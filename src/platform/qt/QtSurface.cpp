@@ -1,6 +1,7 @@
 #include "platform/qt/QtSurface.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QString>
 
 #include <algorithm>
@@ -108,12 +109,11 @@ namespace {
 
 const QImage* BitmapResource(int id)
 {
-    LoadBitmapResources();
     // Bitmaps are decoded once and kept for the life of the process.
     static QHash<int, QImage> cache;
     auto it = cache.find(id);
     if (it == cache.end())
-        it = cache.insert(id, QImage(QStringLiteral(":/bitmaps/%1.png").arg(id)));
+        it = cache.insert(id, ReadBitmap(id));
     return it->isNull() ? nullptr : &*it;
 }
 
@@ -123,6 +123,17 @@ void LoadBitmapResources()
 {
     static const bool once = (InitBitmaps(), true);
     (void)once;
+}
+
+QImage ReadBitmap(int id)
+{
+    LoadBitmapResources();
+    // Told the format and not to guess, the reader goes straight to its own
+    // PNG decoder; left to guess, it first loads every image format plugin
+    // (and their libraries) to ask each whether it reads PNG.
+    QImageReader reader(QStringLiteral(":/bitmaps/%1.png").arg(id), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QColor ToQColor(Colour colour)

@@ -98,4 +98,7 @@ QColor ToQColor(Colour colour);
 // Makes the compiled-in bitmaps (":/bitmaps/<number>.png") available.
 void LoadBitmapResources();
 
+// The compiled-in bitmap of that number, decoded; null if there is none.
+QImage ReadBitmap(int id);
+
 }  // namespace platform
