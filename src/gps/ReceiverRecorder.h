@@ -25,8 +25,8 @@ struct RecordingOptions {
     std::uint64_t folderCap = std::uint64_t{500} << 20;
     // Room for a disk that stalls: about 20 s of the busiest stream a serial
     // line carries (115200 baud), 15 s of a ten-epoch receiver of several
-    // systems, minutes of a usual one. Its pages count in the program's
-    // memory once the writing has gone round it.
+    // systems, minutes of a usual one. Only the pages a period fills count in
+    // the program's memory.
     std::size_t ringBytes = std::size_t{256} << 10;
 };
 

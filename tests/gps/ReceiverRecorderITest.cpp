@@ -202,6 +202,31 @@ TEST(ReceiverRecorder, NeverWritesOverAnEarlierFile)
     EXPECT_EQ(ReadAll(folder + "/" + kStem + "_2.nmea"), "$GPRMC*00\r\n");
 }
 
+// Bytes keep coming while each period is written (a receiver does not wait
+// for the disk); whatever the writer finds left over at the end of a write
+// must go out next, in order.
+TEST(ReceiverRecorder, BytesTakenDuringAWriteFollowInOrder)
+{
+    testsupport::ScratchDir dir;
+    RecordingOptions options;
+    options.ringBytes = 8192;
+    options.syncPeriod = 3ms;
+    const std::string text = Stream(300);
+    {
+        CReceiverRecorder recorder(dir.File("Logs"), kStart, options);
+        std::size_t at = 0;
+        for (std::size_t n = 1; at < text.size(); n = n % 97 + 1) {
+            const std::size_t count = std::min(n, text.size() - at);
+            recorder.Take(text.data() + at, count);
+            at += count;
+            std::this_thread::sleep_for(300us);
+        }
+        recorder.Finish();
+        ASSERT_EQ(recorder.Dropped(), 0u) << "the ring ran full: feed more slowly";
+    }
+    EXPECT_EQ(ReadAll(dir.File("Logs/" + kStem + ".nmea")), text);
+}
+
 TEST(ReceiverRecorder, ARingWithNoRoomDropsAndCounts)
 {
     testsupport::ScratchDir dir;
