@@ -140,16 +140,15 @@ void CReceiverRecorder::Run()
             ::fdatasync(m_fd);
         lock.lock();
         m_dropped += count - written;
-        m_head = (head + count) % m_ringBytes;
         m_count -= count;
         // The next period starts at the front of the ring, with what came in
-        // during the write moved there: the writing keeps to the first pages
-        // instead of drifting through all of them, and each page it reaches
-        // counts in the program's memory.
-        if (m_count == 0) {
-            m_head = 0;
-        } else if (m_head >= m_count && m_head + m_count <= m_ringBytes) {
-            std::memcpy(m_ring.get(), m_ring.get() + m_head, m_count);
+        // during the write moved there (when it neither wraps nor overlaps the
+        // front): the writing keeps to the first pages instead of drifting
+        // through all of them, and each page it reaches counts in the
+        // program's memory.
+        m_head = (head + count) % m_ringBytes;
+        if (m_head >= m_count && m_head + m_count <= m_ringBytes) {
+            std::memmove(m_ring.get(), m_ring.get() + m_head, m_count);
             m_head = 0;
         }
         // What came in during the write starts the next period.
