@@ -2,14 +2,16 @@
 
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
-// First and last differing pixel of two rows known to differ.
+// First and last differing pixel of two spans known to differ.
 void DifferingColumns(const std::uint32_t* a, const std::uint32_t* b, int width, int& first, int& last)
 {
     int x = 0;
@@ -20,6 +22,21 @@ void DifferingColumns(const std::uint32_t* a, const std::uint32_t* b, int width,
         --y;
     first = x;
     last = y;
+}
+
+constexpr int kMostBands = 64;
+constexpr int kMostParts = 128;
+
+struct Run {
+    int top = -1;
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+};
+
+std::int64_t Area(const QRect& r)
+{
+    return static_cast<std::int64_t>(r.width()) * r.height();
 }
 
 }  // namespace
@@ -34,36 +51,73 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
 
     const int width = now.width();
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    QRegion parts;
-    int runTop = -1;  // the open run's first and last changed rows
-    int runBottom = -1;
-    int runLeft = width;
-    int runRight = -1;
-    const auto closeRun = [&] {
-        if (runTop >= 0)
-            parts += QRect(runLeft, runTop, runRight - runLeft + 1, runBottom - runTop + 1);
-        runTop = -1;
-        runLeft = width;
-        runRight = -1;
+    int bandWidth = kChangedPartsBandColumns;
+    if ((width + bandWidth - 1) / bandWidth > kMostBands)
+        bandWidth = (width + kMostBands - 1) / kMostBands;
+    const int bands = (width + bandWidth - 1) / bandWidth;
+
+    std::array<Run, kMostBands> runs{};
+    std::array<QRect, kMostParts> parts;
+    int count = 0;
+    QRegion overflow;
+    const auto close = [&](Run& run) {
+        if (run.top < 0)
+            return;
+        const QRect r(run.left, run.top, run.right - run.left + 1, run.bottom - run.top + 1);
+        if (count < kMostParts)
+            parts[static_cast<std::size_t>(count++)] = r;
+        else
+            overflow += r;
+        run = Run{};
     };
+
     for (int y = 0; y < now.height(); ++y) {
         const auto* a = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
         const auto* b = reinterpret_cast<const std::uint32_t*>(before.constScanLine(y));
         if (std::memcmp(a, b, rowBytes) == 0)
             continue;
-        if (runTop >= 0 && y - runBottom - 1 > kChangedPartsJoinRows)
-            closeRun();
-        int first = 0;
-        int last = 0;
-        DifferingColumns(a, b, width, first, last);
-        if (runTop < 0)
-            runTop = y;
-        runBottom = y;
-        runLeft = first < runLeft ? first : runLeft;
-        runRight = last > runRight ? last : runRight;
+        for (int k = 0; k < bands; ++k) {
+            const int x0 = k * bandWidth;
+            const int n = x0 + bandWidth <= width ? bandWidth : width - x0;
+            if (std::memcmp(a + x0, b + x0, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) == 0)
+                continue;
+            Run& run = runs[static_cast<std::size_t>(k)];
+            if (run.top >= 0 && y - run.bottom - 1 > kChangedPartsJoinRows)
+                close(run);
+            int first = 0;
+            int last = 0;
+            DifferingColumns(a + x0, b + x0, n, first, last);
+            if (run.top < 0)
+                run.top = y;
+            run.bottom = y;
+            run.left = x0 + first < run.left ? x0 + first : run.left;
+            run.right = x0 + last > run.right ? x0 + last : run.right;
+        }
     }
-    closeRun();
-    return parts;
+    for (int k = 0; k < bands; ++k)
+        close(runs[static_cast<std::size_t>(k)]);
+
+    // Neighbouring parts whose joint rectangle is hardly bigger than the two
+    // go as one: each rectangle costs a request and a paint of its own.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < count; ++i) {
+            for (int j = i + 1; j < count; ++j) {
+                const QRect joint = parts[static_cast<std::size_t>(i)] | parts[static_cast<std::size_t>(j)];
+                if (Area(joint) > Area(parts[static_cast<std::size_t>(i)]) + Area(parts[static_cast<std::size_t>(j)]) +
+                                      kChangedPartsMergeSlack)
+                    continue;
+                parts[static_cast<std::size_t>(i)] = joint;
+                parts[static_cast<std::size_t>(j)] = parts[static_cast<std::size_t>(--count)];
+                merged = true;
+                --j;
+            }
+        }
+    }
+    QRegion region = overflow;
+    for (int i = 0; i < count; ++i)
+        region += parts[static_cast<std::size_t>(i)];
+    return region;
 }
 
 }  // namespace platform
