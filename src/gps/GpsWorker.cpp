@@ -58,12 +58,15 @@ void CGpsInterface::ReadStep(bool paused)
     if (!m_hPort)
         return;
     char chunk[kReadChunk + 1] = {};
+    bool bytesDue = false;
     if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0) {
         const int napMs = NapMs(std::chrono::steady_clock::now());
         if (napMs > 0) {
-            // Only a message ends the nap early; the line is left alone.
+            // Only a message ends the nap early; the line is left alone. A nap
+            // that ran its course ends when the epoch is due, so the line is
+            // read before it is waited on.
             pollfd wake{m_wakeFd, POLLIN, 0};
-            ::poll(&wake, 1, napMs);
+            bytesDue = ::poll(&wake, 1, napMs) == 0;
         }
     }
     int waitMs = m_readWaitMs;
@@ -74,7 +77,7 @@ void CGpsInterface::ReadStep(bool paused)
         waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, waitMs));
     }
     const auto readFrom = std::chrono::steady_clock::now();
-    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs);
+    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
     if (count < 0)
         m_portLost = true;
     m_chunkAt = std::chrono::steady_clock::now();

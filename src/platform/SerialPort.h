@@ -28,8 +28,10 @@ public:
     virtual int Read(char* buffer, int maxBytes) = 0;
     // As Read, but a silent line is waited on for up to waitMs, and the wait
     // ends at once, returning 0, when wakeFd polls readable (a message for
-    // the reader). A port that cannot wait on both reads as Read does.
-    virtual int ReadOrWake(char* buffer, int maxBytes, int /*wakeFd*/, int /*waitMs*/)
+    // the reader). bytesDue: the caller slept until bytes were due, so the
+    // line is read before any wait is set up. A port that cannot wait on both
+    // reads as Read does.
+    virtual int ReadOrWake(char* buffer, int maxBytes, int /*wakeFd*/, int /*waitMs*/, bool /*bytesDue*/ = false)
     {
         return Read(buffer, maxBytes);
     }

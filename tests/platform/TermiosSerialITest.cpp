@@ -222,6 +222,41 @@ TEST_F(TermiosSerialITest, ALongWaitEndsWhenTheLineSpeaksOrTheWakeIsReadable)
     EXPECT_LT(SteadyClock::now() - start, 5s) << "a line that goes away ends the wait";
 }
 
+// After a nap until an epoch was due the line is read first; a line that
+// turns out silent is still waited on (no early return to spin on), and one
+// that has gone away still says so.
+TEST_F(TermiosSerialITest, BytesDueAreReadAtOnceAndASilentLineIsStillWaitedOn)
+{
+    platform::TermiosSerialOpener opener(m_paths);
+    auto port = opener.Open(3);
+    ASSERT_NE(port, nullptr);
+    platform::MessageQueue queue;
+    char buffer[100] = {};
+
+    auto start = SteadyClock::now();
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 300, true), 0);
+    EXPECT_GE(SteadyClock::now() - start, 290ms) << "nothing was due after all: the whole wait";
+
+    const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    m_pty.Send(sentence);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000, true), static_cast<int>(sentence.size()));
+    EXPECT_EQ(std::string(buffer, sentence.size()), sentence);
+
+    // Half a sentence is due; the rest follows within the quiet gap.
+    m_pty.Send(sentence.substr(0, 30));
+    std::this_thread::sleep_for(50ms);
+    std::thread speaker([&] { m_pty.Send(sentence.substr(30)); });
+    const int whole = port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000, true);
+    speaker.join();
+    EXPECT_EQ(whole, static_cast<int>(sentence.size()));
+
+    m_pty.HangUp();
+    start = SteadyClock::now();
+    EXPECT_EQ(port->ReadOrWake(buffer, 82, queue.WakeFd(), 10000, true), -1);
+    EXPECT_LT(SteadyClock::now() - start, 5s) << "a line that goes away ends the wait";
+}
+
 TEST_F(TermiosSerialITest, WritesGoOutByteForByte)
 {
     platform::TermiosSerialOpener opener(m_paths);

@@ -245,12 +245,12 @@ public:
         return ReadOrWake(buffer, maxBytes, -1, static_cast<int>(kReadTimeout.count()));
     }
 
-    int ReadOrWake(char* buffer, int maxBytes, int wakeFd, int waitMs) override
+    int ReadOrWake(char* buffer, int maxBytes, int wakeFd, int waitMs, bool bytesDue = false) override
     {
         if (maxBytes <= 0)
             return 0;
         if (m_inputBegin == m_inputEnd) {
-            const int filled = Fill(wakeFd, waitMs);
+            const int filled = Fill(wakeFd, waitMs, bytesDue);
             if (filled <= 0)
                 return filled;
         }
@@ -286,27 +286,34 @@ private:
     // only when the bytes stop inside a line and the rest is waited for.
     // Returns the bytes taken, 0 on a silent line (or a wait cut short by a
     // signal or the wake: the caller reads again) and -1 when the line has
-    // gone away.
-    int Fill(int wakeFd, int waitMs)
+    // gone away. With bytesDue the line is read first, and waited on only
+    // when it turns out silent.
+    int Fill(int wakeFd, int waitMs, bool bytesDue)
     {
         m_inputBegin = 0;
         m_inputEnd = 0;
-        pollfd waits[2] = {{m_fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};  // a negative fd is left out
-        const SysResult ready = Capture(::poll(waits, 2, waitMs));
-        if (ready.Failed() && ready.error != EINTR)
-            return GiveUp();
-        if (ready.value <= 0 || waits[0].revents == 0)
-            return 0;
-        short revents = waits[0].revents;
-        if ((revents & POLLIN) == 0)
-            return GiveUp();  // hung up or in error
+        short revents = 0;
+        if (!bytesDue || !ReadNow()) {
+            pollfd waits[2] = {{m_fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};  // a negative fd is left out
+            const SysResult ready = Capture(::poll(waits, 2, waitMs));
+            if (ready.Failed() && ready.error != EINTR)
+                return GiveUp();
+            if (ready.value <= 0 || waits[0].revents == 0)
+                return 0;
+            revents = waits[0].revents;
+            if ((revents & POLLIN) == 0)
+                return GiveUp();  // hung up or in error
+        }
         Clock::time_point deadline{};
-        for (;;) {
-            const SysResult n = SysRead(m_fd, m_input + m_inputEnd, static_cast<std::size_t>(kInputBytes - m_inputEnd));
-            if (!n.Failed() && n.value > 0)
-                m_inputEnd += static_cast<int>(n.value);
-            else if (!n.Failed() || n.error != EAGAIN)
-                return m_inputEnd > 0 ? m_inputEnd : GiveUp();  // end of file or a failed read
+        for (bool readNow = m_inputEnd == 0;; readNow = true) {
+            if (readNow) {
+                const SysResult n =
+                    SysRead(m_fd, m_input + m_inputEnd, static_cast<std::size_t>(kInputBytes - m_inputEnd));
+                if (!n.Failed() && n.value > 0)
+                    m_inputEnd += static_cast<int>(n.value);
+                else if (!n.Failed() || n.error != EAGAIN)
+                    return m_inputEnd > 0 ? m_inputEnd : GiveUp();  // end of file or a failed read
+            }
             if (m_inputEnd == kInputBytes || (m_inputEnd > 0 && m_input[m_inputEnd - 1] == '\n'))
                 break;
             if (deadline == Clock::time_point{})
@@ -316,6 +323,17 @@ private:
                 break;  // the line paused, or went away: the next read finds out
         }
         return m_inputEnd;
+    }
+
+    // One read without a wait; false when the line held nothing (or failed:
+    // the wait that follows finds out how).
+    bool ReadNow()
+    {
+        const SysResult n = SysRead(m_fd, m_input, static_cast<std::size_t>(kInputBytes));
+        if (n.Failed() || n.value <= 0)
+            return false;
+        m_inputEnd = static_cast<int>(n.value);
+        return true;
     }
 
     // A line that has gone away answers every call at once; waiting out the
