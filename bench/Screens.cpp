@@ -39,6 +39,7 @@
 #include "navigation/WaypointList.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/WindowHandles.h"
+#include "platform/qt/ChangedParts.h"
 #include "platform/qt/QtSurface.h"
 
 namespace {
@@ -170,6 +171,55 @@ void BM_MainDisplayGsvEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainDisplayGsvEvent);
+
+// What goes to the window after an epoch of the satellite screens: the parts
+// of each area that changed from one second to the next (a clock, a few
+// bars, labels and dots), found in the pictures as drawn.
+void BM_ChangedParts(benchmark::State& state)
+{
+    Scene scene;
+    if (!CheckTwelve(state, scene))
+        return;
+    MainDisplayModel model{scene.settings, scene.gps, scene.motion, scene.trak, scene.lowerScreens, nullptr};
+    model.sky = &scene.sky;
+    CMainDisplay display(model, {scene.upper, scene.band, scene.lower});
+    display.m_upperScreen = 1;
+    display.m_lowerScreen = 1;
+    display.OnGpsEvent(WM_GPS_GSV);
+    display.OnGpsEvent(WM_GPS_GSV);  // past a fresh surface's first picture
+    const QImage before[] = {scene.upper.Image().copy(), scene.band.Image().copy(), scene.lower.Image().copy()};
+    const char* const next[] = {
+        "GPGGA,083001.000,5212.3080,N,00007.1262,E,1,09,1.1,18.4,M,47.0,M,,",
+        "GPGSV,3,1,12,02,70,048,44,05,11,311,28,07,44,165,42,09,27,254,36",
+        "GPGSV,3,2,12,13,57,290,46,15,09,096,23,18,35,018,41,20,19,134,35",
+        "GPGSV,3,3,12,24,63,209,47,26,04,338,20,29,48,072,44,30,01,190,21",
+        "GPRMC,083001.000,A,5212.3080,N,00007.1262,E,3.2,74.0,150626,,,A",
+    };
+    for (const char* body : next)
+        scene.gps.ParseSentence(NmeaSentence(body, false).c_str(), false);
+    scene.gps.GetSatellites(scene.sats);
+    display.OnGpsEvent(WM_GPS_GSV);
+    const QImage* now[] = {&scene.upper.Image(), &scene.band.Image(), &scene.lower.Image()};
+    double pixels = 0;
+    double rects = 0;
+    for (int area = 0; area < 3; ++area) {
+        for (const QRect& r : platform::ChangedParts(*now[area], before[area])) {
+            pixels += r.width() * r.height();
+            ++rects;
+        }
+    }
+    if (pixels == 0) {
+        state.SkipWithError("the second epoch changed nothing on the screens");
+        return;
+    }
+    for (auto _ : state) {
+        for (int area = 0; area < 3; ++area)
+            benchmark::DoNotOptimize(platform::ChangedParts(*now[area], before[area]));
+    }
+    state.counters["pixels"] = pixels;
+    state.counters["rects"] = rects;
+}
+BENCHMARK(BM_ChangedParts);
 
 void BM_SpeedScreen(benchmark::State& state)
 {
