@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -90,8 +91,8 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
             if (run.top < 0)
                 run.top = y;
             run.bottom = y;
-            run.left = x0 + first < run.left ? x0 + first : run.left;
-            run.right = x0 + last > run.right ? x0 + last : run.right;
+            run.left = std::min(run.left, x0 + first);
+            run.right = std::max(run.right, x0 + last);
         }
     }
     for (int k = 0; k < bands; ++k)
@@ -102,13 +103,14 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
     for (bool merged = true; merged;) {
         merged = false;
         for (int i = 0; i < count; ++i) {
+            QRect& kept = parts[static_cast<std::size_t>(i)];
             for (int j = i + 1; j < count; ++j) {
-                const QRect joint = parts[static_cast<std::size_t>(i)] | parts[static_cast<std::size_t>(j)];
-                if (Area(joint) > Area(parts[static_cast<std::size_t>(i)]) + Area(parts[static_cast<std::size_t>(j)]) +
-                                      kChangedPartsMergeSlack)
+                QRect& other = parts[static_cast<std::size_t>(j)];
+                const QRect joint = kept | other;
+                if (Area(joint) > Area(kept) + Area(other) + kChangedPartsMergeSlack)
                     continue;
-                parts[static_cast<std::size_t>(i)] = joint;
-                parts[static_cast<std::size_t>(j)] = parts[static_cast<std::size_t>(--count)];
+                kept = joint;
+                other = parts[static_cast<std::size_t>(--count)];
                 merged = true;
                 --j;
             }
