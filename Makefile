@@ -2,11 +2,11 @@
 # Everything they need is installed here with apt-get when it is missing.
 
 APT_PACKAGES := cmake ninja-build g++ pkg-config make \
-	qt6-base-dev libgl-dev \
+	qt6-base-dev libgl-dev libxcb1-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libsndfile1-dev libasound2-dev \
 	libpugixml-dev gpsbabel \
-	fonts-liberation fontconfig procps gpsd \
+	fonts-liberation fontconfig procps gpsd xvfb xauth \
 	dpkg-dev desktop-file-utils
 
 BUILD      := build/release

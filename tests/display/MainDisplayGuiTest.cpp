@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -322,6 +323,9 @@ int PaintsAfter(const CMainDisplayDlg& dlg, int from, int more)
 TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotAtAll)
 {
     CMainDisplayDlg dlg(model, resources, gps, home, workers);
+    // On an X server the window is painted straight on it, and what it holds
+    // below is read back from the server.
+    EXPECT_EQ(dlg.PaintsStraightOnServer(), QGuiApplication::platformName() == QLatin1String("xcb"));
     struct Step {
         const char* what;
         std::vector<const char*> sentences;

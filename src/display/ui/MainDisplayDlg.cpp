@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,13 @@ CMainDisplayDlg::CMainDisplayDlg(const MainDisplayModel& model, CDisplayResource
     setFixedSize(240, 320);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_runHome = [](CHomeDlg& dlg) { return dlg.Run(); };
+    // On an X server the window is painted straight from the surfaces; Qt
+    // then keeps no picture of it and asks for exposed parts again.
+    m_direct = platform::XcbWindowPut::For(*this);
+    if (m_direct) {
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 }
 
 CMainDisplayDlg::~CMainDisplayDlg()
@@ -149,6 +157,13 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
     m_pendingAreas = 0;
     if (changed.isEmpty())
         return;
+    if (m_direct) {
+        // A window not shown now is painted whole when it is shown again.
+        const QWindow* window = windowHandle();
+        if (isVisible() && window != nullptr && window->isExposed())
+            PutRegion(changed);
+        return;
+    }
     // At an epoch's end nothing more is coming, so the paint need not wait
     // for a turn of the loop of its own.
     if (now)
@@ -321,8 +336,63 @@ void CMainDisplayDlg::ArmMonitor()
     m_monitorTimer.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count())), this);
 }
 
+QPaintEngine* CMainDisplayDlg::paintEngine() const
+{
+    return m_direct ? nullptr : QDialog::paintEngine();
+}
+
+template <typename PaintPart>
+void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPart)
+{
+    for (int area = 0; area < 3; ++area) {
+        const QRect place = AreaRect(area);
+        if (!region.intersects(place))
+            continue;
+        const QImage& image = AreaImage(area);
+        QImage& shown = m_shown[area];
+        if (shown.size() != image.size() || shown.format() != image.format()) {
+            shown = QImage(image.size(), image.format());
+            m_shownValid[area] = false;
+        }
+        bool whole = false;
+        for (const QRect& r : region) {
+            const QRect part = r & place;
+            if (part.isEmpty())
+                continue;
+            paintPart(image, place, part);
+            whole = whole || part == place;
+            // The copy follows the screen part by part, so what was not
+            // painted now is still known as it was painted before.
+            const QRect inArea = part.translated(-place.topLeft());
+            const auto bytes = static_cast<std::size_t>(inArea.width()) * 4u;
+            for (int y = inArea.top(); y <= inArea.bottom(); ++y)
+                std::memcpy(shown.scanLine(y) + inArea.left() * 4, image.constScanLine(y) + inArea.left() * 4, bytes);
+        }
+        // An area is known only once it has been painted whole.
+        m_shownValid[area] = m_shownValid[area] || whole;
+    }
+}
+
+void CMainDisplayDlg::PutRegion(const QRegion& region)
+{
+    ++m_paintCount;
+    const QRect picture((width() - 240) / 2, (height() - 320) / 2, 240, 320);
+    if (!picture.contains(region.boundingRect())) {
+        for (const QRect& r : region - QRegion(picture))
+            m_direct->FillBlack(r);
+    }
+    PaintAreas(region, [this](const QImage& image, const QRect& place, const QRect& part) {
+        m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());
+    });
+    m_direct->Flush();
+}
+
 void CMainDisplayDlg::paintEvent(QPaintEvent* e)
 {
+    if (m_direct) {
+        PutRegion(e->region());
+        return;
+    }
     ++m_paintCount;
     QPainter p(this);
     // Logical pixels: Qt's scale factor enlarges them, nearest neighbour.
@@ -337,37 +407,13 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
             p.fillRect(r, Qt::black);
         }
     }
-    for (int area = 0; area < 3; ++area) {
-        const QRect place = AreaRect(area);
-        if (!e->region().intersects(place))
-            continue;
-        const QImage& image = AreaImage(area);
-        // Clipped to one rectangle at a time, the copy is a row-by-row blit;
-        // under the paint's whole region Qt would blend it span by span on
-        // pooled threads, which it starts for it and keeps.
-        QImage& shown = m_shown[area];
-        if (shown.size() != image.size() || shown.format() != image.format()) {
-            shown = QImage(image.size(), image.format());
-            m_shownValid[area] = false;
-        }
-        bool whole = false;
-        for (const QRect& r : e->region()) {
-            const QRect part = r & place;
-            if (part.isEmpty())
-                continue;
-            p.setClipRect(part);
-            p.drawImage(place.topLeft(), image);
-            whole = whole || part == place;
-            // The copy follows the screen part by part, so what was not
-            // painted now is still known as it was painted before.
-            const QRect inArea = part.translated(-place.topLeft());
-            const auto bytes = static_cast<std::size_t>(inArea.width()) * 4u;
-            for (int y = inArea.top(); y <= inArea.bottom(); ++y)
-                std::memcpy(shown.scanLine(y) + inArea.left() * 4, image.constScanLine(y) + inArea.left() * 4, bytes);
-        }
-        // An area is known only once it has been painted whole.
-        m_shownValid[area] = m_shownValid[area] || whole;
-    }
+    // Clipped to one rectangle at a time, the copy is a row-by-row blit;
+    // under the paint's whole region Qt would blend it span by span on
+    // pooled threads, which it starts for it and keeps.
+    PaintAreas(e->region(), [&p](const QImage& image, const QRect& place, const QRect& part) {
+        p.setClipRect(part);
+        p.drawImage(place.topLeft(), image);
+    });
 }
 
 QPoint CMainDisplayDlg::ScreenPoint(const QPointF& at) const

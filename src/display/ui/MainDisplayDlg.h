@@ -16,6 +16,7 @@
 #include "display/MainDisplay.h"
 #include "platform/WorkerThread.h"
 #include "platform/qt/QtWindowReceiver.h"
+#include "platform/qt/XcbWindowPut.h"
 
 class CDisplayResources;
 class CGpsInterface;
@@ -53,6 +54,7 @@ public:
     bool OnMainScreens() const { return m_onMainScreens; }
     // Paints of the window so far, for tests and measurements.
     int PaintCount() const { return m_paintCount; }
+    bool PaintsStraightOnServer() const { return m_direct != nullptr; }
 
     // Called by the home screen's modal run; tests replace it to answer it.
     std::function<int(CHomeDlg&)> m_runHome;
@@ -66,6 +68,8 @@ protected:
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // None where the window is painted straight on the X server.
+    QPaintEngine* paintEngine() const override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -86,6 +90,10 @@ private:
     void ArmMonitor();
     void ShowAreas(unsigned areas);
     void PaintChangedAreas(bool now);
+    // Paints each area's parts in the region and notes them as shown.
+    template <typename PaintPart>
+    void PaintAreas(const QRegion& region, const PaintPart& paintPart);
+    void PutRegion(const QRegion& region);
     QRect AreaRect(int area) const;
     const QImage& AreaImage(int area) const;
     QPoint ScreenPoint(const QPointF& at) const;
@@ -114,6 +122,7 @@ private:
     // as it was costs no paint (most events redraw the band unchanged).
     QImage m_shown[3];
     bool m_shownValid[3] = {};
+    std::unique_ptr<platform::XcbWindowPut> m_direct;
     int m_paintCount = 0;
     CHomeDlg* m_currentHome = nullptr;
     bool m_started = false;
