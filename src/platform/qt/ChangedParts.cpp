@@ -72,9 +72,15 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
         run = Run{};
     };
 
-    for (int y = 0; y < now.height(); ++y) {
-        const auto* a = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
-        const auto* b = reinterpret_cast<const std::uint32_t*>(before.constScanLine(y));
+    // Rows found by stride: a call into Qt for each of them cost a quarter
+    // of the comparison itself.
+    const uchar* nowRow = now.constBits();
+    const uchar* beforeRow = before.constBits();
+    const auto nowStride = static_cast<std::ptrdiff_t>(now.bytesPerLine());
+    const auto beforeStride = static_cast<std::ptrdiff_t>(before.bytesPerLine());
+    for (int y = 0; y < now.height(); ++y, nowRow += nowStride, beforeRow += beforeStride) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(nowRow);
+        const auto* b = reinterpret_cast<const std::uint32_t*>(beforeRow);
         if (std::memcmp(a, b, rowBytes) == 0)
             continue;
         for (int k = 0; k < bands; ++k) {
@@ -106,7 +112,10 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
             QRect& kept = parts[static_cast<std::size_t>(i)];
             for (int j = i + 1; j < count; ++j) {
                 QRect& other = parts[static_cast<std::size_t>(j)];
-                const QRect joint = kept | other;
+                // Both are whole rectangles, so their union is plain bounds.
+                const QRect joint(QPoint(std::min(kept.left(), other.left()), std::min(kept.top(), other.top())),
+                                  QPoint(std::max(kept.right(), other.right()),
+                                         std::max(kept.bottom(), other.bottom())));
                 if (Area(joint) > Area(kept) + Area(other) + kChangedPartsMergeSlack)
                     continue;
                 kept = joint;

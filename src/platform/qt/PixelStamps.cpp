@@ -27,16 +27,6 @@ bool FitsRun(int value)
 
 }  // namespace
 
-void FillPixels(QRgb* line, int count, QRgb colour)
-{
-    // The C library's wide fill is vectorised where a plain loop is not.
-    static_assert(sizeof(wchar_t) == sizeof(QRgb));
-    if (count >= 8)
-        std::wmemset(reinterpret_cast<wchar_t*>(line), static_cast<wchar_t>(colour), static_cast<std::size_t>(count));
-    else
-        std::fill(line, line + count, colour);
-}
-
 Stamp StampFromCapture(const QImage& capture, const QRect& box, int originX, int originY, bool edgeMustBeClean)
 {
     Stamp stamp;
@@ -81,6 +71,10 @@ void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const Stamp
 {
     const int width = picture.width();
     const int height = picture.height();
+    // In place, as the raster painter draws: no detach from its device. Rows
+    // are found by stride, not by a call into Qt for each run.
+    auto* const bits = const_cast<uchar*>(picture.constBits());
+    const auto stride = static_cast<std::ptrdiff_t>(picture.bytesPerLine());
     for (const StampRun& run : stamp.runs) {
         const int y = run.y + dy;
         if (y < 0 || y >= height)
@@ -92,8 +86,7 @@ void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const Stamp
         const QRgb colour = run.role == StampRole::Fore    ? colours.fore
                             : run.role == StampRole::Brush ? colours.brush
                                                            : colours.back;
-        // In place, as the raster painter draws: no detach from its device.
-        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(picture.constScanLine(y)));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         FillPixels(line + from, to - from, colour);
     }
 }

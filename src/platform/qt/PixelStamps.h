@@ -7,7 +7,9 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +51,19 @@ inline constexpr QRgb kStampBack = 0xFF0403FCu;
 // count, as nothing can be drawn there).
 Stamp StampFromCapture(const QImage& capture, const QRect& box, int originX, int originY, bool edgeMustBeClean);
 
-// Sets count pixels from line on to colour.
-void FillPixels(QRgb* line, int count, QRgb colour);
+// Sets count pixels from line on to colour. Inline: a text's runs are mostly
+// a few pixels long, and the call cost more than the fill.
+inline void FillPixels(QRgb* line, int count, QRgb colour)
+{
+    // The C library's wide fill is vectorised where a plain loop is not.
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    if (count >= 8) {
+        std::wmemset(reinterpret_cast<wchar_t*>(line), static_cast<wchar_t>(colour), static_cast<std::size_t>(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        line[i] = colour;
+}
 
 // Sets the stamp's pixels in picture, moved by (dx, dy) and cut to the picture.
 // picture's pixels are written in place: the caller makes sure nothing else
