@@ -1,7 +1,9 @@
 #include "astro/TimeDate.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/Clock.h"
 #include "platform/posix/SystemClock.h"
@@ -26,6 +28,28 @@ int MonthLength(int month, int year)
 int WrapYear(int year)
 {
     return (year % 100 + 100) % 100;
+}
+
+// Three fields of "%02d" joined by the separator (none when it is 0), as the
+// formatted print writes them, for the usual values 0..99: the texts are
+// made several times at every redraw of the band. False for any other value,
+// which the caller formats the slow way.
+bool JoinThreeFields(char* out, std::size_t size, int a, int b, int c, char separator)
+{
+    const std::size_t length = separator != '\0' ? 8 : 6;
+    if (size <= length)
+        return false;
+    char* p = out;
+    for (const int value : {a, b, c}) {
+        if (value < 0 || value > 99)
+            return false;
+        if (p != out && separator != '\0')
+            *p++ = separator;
+        *p++ = static_cast<char>('0' + value / 10);
+        *p++ = static_cast<char>('0' + value % 10);
+    }
+    *p = '\0';
+    return true;
 }
 
 void ParseTime(const char* text, int& hour, int& minute, int& second)
@@ -193,10 +217,14 @@ int CTimeDate::Compare(const char* dateText, const char* timeText) const
         std::sscanf(dateText, "%2d/%2d/%2d", &day, &month, &year);
     }
     char givenDate[40];
-    std::snprintf(givenDate, sizeof givenDate, "%02d%02d%02d", year, month, day);
+    if (!JoinThreeFields(givenDate, sizeof givenDate, year, month, day, '\0'))
+        std::snprintf(givenDate, sizeof givenDate, "%02d%02d%02d", year, month, day);
     char ownKey[80];
-    std::snprintf(ownKey, sizeof ownKey, "%02d%02d%02d%02d:%02d:%02d", m_year, m_month, m_day, m_hour,
-                  m_minute, m_second);
+    if (!JoinThreeFields(ownKey, sizeof ownKey, m_year, m_month, m_day, '\0') ||
+        !JoinThreeFields(ownKey + 6, sizeof ownKey - 6, m_hour, m_minute, m_second, ':')) {
+        std::snprintf(ownKey, sizeof ownKey, "%02d%02d%02d%02d:%02d:%02d", m_year, m_month, m_day, m_hour,
+                      m_minute, m_second);
+    }
     return CompareJoined(givenDate, timeText != nullptr ? timeText : "", ownKey);
 }
 
@@ -259,10 +287,12 @@ void CTimeDate::AddOffset(int hours, int minutes, int seconds)
 
 void CTimeDate::FormatTimeText()
 {
-    std::snprintf(m_timeText, sizeof m_timeText, "%02d:%02d:%02d", m_hour, m_minute, m_second);
+    if (!JoinThreeFields(m_timeText, sizeof m_timeText, m_hour, m_minute, m_second, ':'))
+        std::snprintf(m_timeText, sizeof m_timeText, "%02d:%02d:%02d", m_hour, m_minute, m_second);
 }
 
 void CTimeDate::FormatDateText()
 {
-    std::snprintf(m_dateText, sizeof m_dateText, "%02d/%02d/%02d", m_day, m_month, m_year);
+    if (!JoinThreeFields(m_dateText, sizeof m_dateText, m_day, m_month, m_year, '/'))
+        std::snprintf(m_dateText, sizeof m_dateText, "%02d/%02d/%02d", m_day, m_month, m_year);
 }

@@ -63,8 +63,20 @@ Point SkyPlotPosition(int elevation, int azimuth)
 
 void SatelliteLabel(const SatInfo& sat, char (&label)[8])
 {
+    const bool letter = sat.system > ' ' && sat.system < 0x7F;
+    // The usual numbers by hand: a formatted print for every label of every
+    // epoch cost more than looking up the label's picture.
+    if (sat.prn >= 0 && sat.prn <= 99) {
+        std::memset(label, 0, sizeof label);
+        char* p = label;
+        if (letter)
+            *p++ = static_cast<char>(sat.system);
+        p[0] = static_cast<char>('0' + sat.prn / 10);
+        p[1] = static_cast<char>('0' + sat.prn % 10);
+        return;
+    }
     char text[24];
-    if (sat.system > ' ' && sat.system < 0x7F) {
+    if (letter) {
         std::snprintf(text, sizeof text, "%c%02d", static_cast<char>(sat.system), static_cast<int>(sat.prn));
         text[3] = '\0';
     } else {

@@ -247,6 +247,37 @@ TEST(TimeDateTest, FieldsTooWideForTheTextsStayInsideThem)
     EXPECT_LE(std::string(t.TimeText()).size(), 8u);
 }
 
+// The texts read as "%02d" fields would, whatever the fields hold.
+TEST(TimeDateTest, TextsAreTheFieldsAsTwoDigitNumbers)
+{
+    struct Fields {
+        int day, month, year, hour, minute, second;
+    };
+    const Fields cases[] = {
+        {1, 1, 0, 0, 0, 0},       {31, 12, 99, 23, 59, 59}, {9, 10, 5, 7, 8, 9},
+        {100, 1, 2, 3, 4, 5},     {-1, 2, 3, -4, 5, 6},     {28, 2, 2006, 12, 300, 1},
+        {123456, -7654321, 2006, 99, -99, 100},
+    };
+    for (const Fields& f : cases) {
+        CTimeDate t = Moment("00:00:00", "01/01/00");
+        t.SetDate(f.day, f.month, f.year);
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", f.hour, f.minute, f.second);
+        t.SetTimeText(time);
+        // A zero offset only writes the texts again from the fields.
+        t.AddOffset(0, 0, 0);
+        int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+        t.GetDate(day, month, year);
+        t.GetTime(hour, minute, second);
+        char wantDate[9];
+        char wantTime[9];
+        std::snprintf(wantDate, sizeof wantDate, "%02d/%02d/%02d", day, month, year);
+        std::snprintf(wantTime, sizeof wantTime, "%02d:%02d:%02d", hour, minute, second);
+        EXPECT_STREQ(t.DateText(), wantDate) << f.day << "/" << f.month << "/" << f.year;
+        EXPECT_STREQ(t.TimeText(), wantTime) << time;
+    }
+}
+
 TEST(TimeDateTest, ConstructionReadsTheLocalClockWithATwoDigitYear)
 {
     testsupport::FakeClock clock;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "display/SatelliteScreens.h"
 #include "support/RecordingSurface.h"
@@ -297,6 +300,33 @@ TEST(LowerSatellites, BarLabelsCarryTheSystemLetter)
     ASSERT_EQ(s.Texts("G05").size(), 1u);
     ASSERT_EQ(s.Texts("R66").size(), 1u);
     EXPECT_EQ(s.Texts("R66")[0].rect.left, 18 + 12);
+}
+
+// A label is the letter (when it is printable) and the number as "%02d",
+// cut to three characters with a letter and to two without.
+TEST(SatelliteLabels, ReadAsTheFormattedNumberCutToTheirWidth)
+{
+    const int numbers[] = {0, 1, 9, 10, 42, 99, 100, 123, 999, 1000, -1, -42, std::numeric_limits<int>::min()};
+    const int systems[] = {0, 'G', 'R', '?', ' ', 0x7F, 200, -3};
+    for (const int number : numbers) {
+        for (const int system : systems) {
+            const bool letter = system > ' ' && system < 0x7F;
+            char text[32];
+            if (letter)
+                std::snprintf(text, sizeof text, "%c%02d", static_cast<char>(system), number);
+            else
+                std::snprintf(text, sizeof text, "%02d", number);
+            text[letter ? 3 : 2] = '\0';
+            SatInfo sat;
+            sat.prn = number;
+            sat.system = system;
+            char label[8];
+            std::memset(label, 'x', sizeof label);
+            SatelliteLabel(sat, label);
+            ASSERT_NE(std::memchr(label, '\0', sizeof label), nullptr) << number << " " << system;
+            EXPECT_EQ(std::string(label), std::string(text)) << number << " " << system;
+        }
+    }
 }
 
 }  // namespace
