@@ -172,9 +172,16 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
         update(changed);
 }
 
+QRect CMainDisplayDlg::PictureRect() const
+{
+    // The 240 x 320 picture sits in the middle of a larger window.
+    return QRect((width() - 240) / 2, (height() - 320) / 2, 240, 320);
+}
+
 QRect CMainDisplayDlg::AreaRect(int area) const
 {
-    return QRect((width() - 240) / 2, (height() - 320) / 2 + kAreaPlaces[area].top, 240, kAreaPlaces[area].height);
+    const QRect picture = PictureRect();
+    return QRect(picture.left(), picture.top() + kAreaPlaces[area].top, 240, kAreaPlaces[area].height);
 }
 
 const QImage& CMainDisplayDlg::AreaImage(int area) const
@@ -376,8 +383,8 @@ void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPa
 void CMainDisplayDlg::PutRegion(const QRegion& region)
 {
     ++m_paintCount;
-    const QRect picture((width() - 240) / 2, (height() - 320) / 2, 240, 320);
-    if (!picture.contains(region.boundingRect())) {
+    const QRect picture = PictureRect();
+    if (picture != rect()) {
         for (const QRect& r : region - QRegion(picture))
             m_direct->FillBlack(r);
     }
@@ -397,12 +404,11 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
     QPainter p(this);
     // Logical pixels: Qt's scale factor enlarges them, nearest neighbour.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const int left = (width() - 240) / 2;
-    const int top = (height() - 320) / 2;
     // Only the margins around the picture are filled, one rectangle at a
     // time (see the copy below).
-    if (left > 0 || top > 0) {
-        for (const QRect& r : e->region() - QRegion(left, top, 240, 320)) {
+    const QRect picture = PictureRect();
+    if (picture != rect()) {
+        for (const QRect& r : e->region() - QRegion(picture)) {
             p.setClipRect(r);
             p.fillRect(r, Qt::black);
         }
@@ -418,8 +424,7 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
 
 QPoint CMainDisplayDlg::ScreenPoint(const QPointF& at) const
 {
-    // The 240 x 320 picture sits in the middle of a larger window.
-    return at.toPoint() - QPoint((width() - 240) / 2, (height() - 320) / 2);
+    return at.toPoint() - PictureRect().topLeft();
 }
 
 void CMainDisplayDlg::mousePressEvent(QMouseEvent* e)

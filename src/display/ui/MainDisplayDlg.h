@@ -94,6 +94,7 @@ private:
     template <typename PaintPart>
     void PaintAreas(const QRegion& region, const PaintPart& paintPart);
     void PutRegion(const QRegion& region);
+    QRect PictureRect() const;
     QRect AreaRect(int area) const;
     const QImage& AreaImage(int area) const;
     QPoint ScreenPoint(const QPointF& at) const;
