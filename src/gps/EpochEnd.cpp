@@ -165,7 +165,10 @@ bool CEpochEnd::Note(const char* sentence, Clock::time_point at)
         m_longestPause = std::max(m_longestPause, pause);
     }
     const std::int64_t time = TimeOf(sentence);
+    m_endedOpen = false;
     if (time >= 0 && time != m_epochTime) {
+        m_endedOpen = m_epochTime >= 0 && Learned() && !m_closed;
+        m_closed = false;
         if (m_epochTime >= 0 && m_haveCandidate)
             Vote(CountSeen(m_candidate) == 1 ? m_candidate : Key{});
         m_epochTime = time;
@@ -177,5 +180,7 @@ bool CEpochEnd::Note(const char* sentence, Clock::time_point at)
     m_last = key;
     m_lastAt = at;
     m_haveLast = true;
-    return Learned() && key == m_closer;
+    const bool closes = Learned() && key == m_closer;
+    m_closed = m_closed || closes;
+    return closes;
 }

@@ -22,6 +22,11 @@ public:
     // the last of its group; empty while nothing is learned.
     const char* Closer() const { return Learned() ? m_closer.text : ""; }
 
+    // True when the sentence last noted began a new epoch while the one
+    // before never reached the learned closer (a sentence lost on the line,
+    // a log that stops mid-epoch): nothing more is coming for that epoch.
+    bool EndedOpen() const { return m_endedOpen; }
+
 private:
     struct Key {
         char text[12] = "";
@@ -47,6 +52,8 @@ private:
     // on an evenly paced line every pause is alike and it is the sentence
     // just before the next time).
     std::int64_t m_epochTime = -1;
+    bool m_closed = false;
+    bool m_endedOpen = false;
     Key m_candidate;
     bool m_haveCandidate = false;
     Clock::duration m_longestPause{0};

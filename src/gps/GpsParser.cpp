@@ -219,7 +219,13 @@ void CGpsInterface::ParseWorkCopy(bool paused)
 
     // Noted before the fields are cut apart; the events of an epoch's last
     // sentence go out with it.
-    const bool closesEpoch = HoldsHere() && m_epochEnd.Note(dollar, m_chunkAt);
+    const bool holding = HoldsHere();
+    const bool closesEpoch = holding && m_epochEnd.Note(dollar, m_chunkAt);
+    // The epoch before lost its last sentence: its events go out now rather
+    // than with this one's, which would leave the window without news for
+    // two epochs and may read as lost data on a slow line.
+    if (holding && m_epochEnd.EndedOpen())
+        FlushHeld();
     *star = ',';
     m_fieldCursor = m_workCopy;
     ParseFields(paused);

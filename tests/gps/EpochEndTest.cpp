@@ -112,6 +112,56 @@ TEST(EpochEndTest, LearnsTheLastSentenceOfCommonOrdersAndPacings)
     }
 }
 
+// An epoch whose last sentence never came is over when the next epoch's
+// first timed sentence arrives, and only then; epochs that close are never
+// reported open, whatever stands before their first time.
+TEST(EpochEndTest, AnEpochThatLostItsLastSentenceEndsWhenTheNextBegins)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> order;
+        Clock::duration within;
+        Clock::duration between;
+        int firstTimed;  // index of the next epoch's first timed sentence
+    };
+    const std::vector<Case> cases = {
+        {"RMC first, burst", {"RMC", "GGA", "GSA", "GSV2/1", "GSV2/2"}, 1ms, 900ms, 0},
+        {"GSV first, burst", {"GSV2/1", "GSV2/2", "GNS", "VTG", "GSA", "GGA", "RMC"}, 2ms, 800ms, 2},
+        {"RMC first, even", {"RMC", "GGA", "GSV3/1", "GSV3/2", "GSV3/3"}, 200ms, 200ms, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEpochEnd learner;
+        Clock::time_point at{};
+        int open = 0;
+        const auto feed = [&](const std::vector<std::string>& sentences, int& openAt) {
+            openAt = -1;
+            for (std::size_t i = 0; i < sentences.size(); ++i) {
+                at += i == 0 ? c.between : c.within;
+                learner.Note(sentences[i].c_str(), at);
+                if (learner.EndedOpen()) {
+                    ++open;
+                    openAt = static_cast<int>(i);
+                }
+            }
+        };
+        int openAt = -1;
+        for (int e = 0; e < 6; ++e)
+            feed(EpochOf(c.order, e), openAt);
+        ASSERT_TRUE(learner.Learned());
+        EXPECT_EQ(open, 0) << "epochs that closed were reported open";
+        std::vector<std::string> cut = EpochOf(c.order, 6);
+        cut.pop_back();
+        feed(cut, openAt);
+        EXPECT_EQ(open, 0) << "reported before the next epoch began";
+        feed(EpochOf(c.order, 7), openAt);
+        EXPECT_EQ(open, 1);
+        EXPECT_EQ(openAt, c.firstTimed);
+        feed(EpochOf(c.order, 8), openAt);
+        EXPECT_EQ(open, 1) << "the epoch after the cut one closed";
+    }
+}
+
 TEST(EpochEndTest, NothingIsLearnedWithoutTimesOrWithAnOrderThatKeepsChanging)
 {
     // Times that never change (a receiver repeating its last fix) and no times at all.
@@ -286,6 +336,40 @@ TEST(EpochEndTest, HeldEventsGoOutTogetherInOrderAndNoneIsLost)
     }
     EXPECT_EQ(events, expected);
     EXPECT_EQ(all.back(), WM_GPS_EPOCH_END);
+}
+
+// A receiver that drops an epoch's last sentence: that epoch's events go out
+// as the next epoch begins instead of waiting for the next one's close.
+TEST(EpochEndTest, HeldEventsOfAnEpochCutShortGoOutAsTheNextBegins)
+{
+    gpstest::ParserHarness h;
+    h.gps.SetEpochHolding(true);
+    const std::vector<std::string> order = {"RMC", "GGA", "GSA", "GSV2/1", "GSV2/2"};
+    for (int e = 0; e < 5; ++e) {
+        for (const std::string& s : EpochOf(order, e))
+            h.Feed(s + "\r\n");
+    }
+    ASSERT_TRUE(h.gps.EpochEnd().Learned());
+    std::vector<std::string> cut = EpochOf(order, 5);
+    cut.pop_back();
+    const std::size_t before = h.updates.Ids().size();
+    for (const std::string& s : cut)
+        h.Feed(s + "\r\n");
+    EXPECT_EQ(h.updates.Ids().size(), before) << "held until the epoch is known to be over";
+    const std::vector<std::string> next = EpochOf(order, 6);
+    h.Feed(next[0] + "\r\n");
+    const auto since = [&] {
+        const std::vector<unsigned> ids = h.updates.Ids();
+        return std::vector<unsigned>(ids.begin() + static_cast<std::ptrdiff_t>(before), ids.end());
+    };
+    std::vector<unsigned> got = since();
+    EXPECT_EQ(got, (std::vector<unsigned>{WM_GPS_RMC, WM_GPS_GGA, WM_GPS_EPOCH_END}))
+        << "the cut epoch's events, and not yet the next epoch's RMC";
+    for (std::size_t i = 1; i < next.size(); ++i)
+        h.Feed(next[i] + "\r\n");
+    got = since();
+    EXPECT_EQ(got, (std::vector<unsigned>{WM_GPS_RMC, WM_GPS_GGA, WM_GPS_EPOCH_END, WM_GPS_RMC, WM_GPS_GGA,
+                                          WM_GPS_GSV, WM_GPS_EPOCH_END}));
 }
 
 TEST(EpochEndTest, WithoutHoldingEachEventGoesOutAsItsSentenceIsRead)
