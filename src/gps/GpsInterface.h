@@ -251,6 +251,7 @@ private:
     // moment, so the pace is kept by closes whose arrival the read waited
     // for: every few epochs the nap ends a little before the close instead.
     bool m_chunkClosed = false;
+    bool m_chunkFull = false;  // the last read filled its chunk: the port may hold more
     std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
     std::chrono::steady_clock::time_point m_lastCloseAt;  // seen, or where the pace put it
     std::chrono::steady_clock::time_point m_lastSeenCloseAt;

@@ -59,7 +59,10 @@ void CGpsInterface::ReadStep(bool paused)
         return;
     char chunk[kReadChunk + 1] = {};
     bool bytesDue = false;
-    if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0) {
+    // A full chunk may have left more of the last read in the port's buffer:
+    // that is read at once, not after a nap, or an epoch already in hand
+    // would wait a whole period for each close before it.
+    if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0 && !m_chunkFull) {
         const int napMs = NapMs(std::chrono::steady_clock::now());
         if (napMs > 0) {
             // Only a message ends the nap early; the line is left alone. A nap
@@ -81,6 +84,7 @@ void CGpsInterface::ReadStep(bool paused)
     if (count < 0)
         m_portLost = true;
     m_chunkAt = std::chrono::steady_clock::now();
+    m_chunkFull = count == kReadChunk;
     if (m_chunkAt - readFrom >= kWaitedForBytes)
         m_waitEndedAt = m_chunkAt;
     if (count > 0) {

@@ -546,4 +546,52 @@ TEST_F(WorkerITest, EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutOnceEach)
     EXPECT_LE(ends, epochs + 1);
 }
 
+// A line that hands over two epochs at once (a Bluetooth link catching up):
+// once the pace is learned, the second epoch is read from what is already in
+// hand, not after a nap of a whole period behind the first one's close.
+TEST_F(WorkerITest, TwoEpochsArrivingTogetherAreBothDeliveredAtOnce)
+{
+    constexpr auto kPeriod = 300ms;
+    constexpr int kDoubled = 10;  // this epoch comes together with the next
+    std::atomic<bool> stop{false};
+    std::atomic<SteadyClock::rep> doubledAt{0};
+    std::atomic<int> endsBefore{-1};
+    std::thread receiver([&] {
+        const auto epochText = [](int epoch) {
+            char time[16];
+            std::snprintf(time, sizeof time, "1200%02d.00", epoch % 60);
+            return Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") +
+                   Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
+                   Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47") +
+                   Sentence("GPGSV,2,2,05,24,20,270,30");
+        };
+        auto next = SteadyClock::now();
+        for (int epoch = 0; !stop && epoch < kDoubled + 4; ++epoch) {
+            if (epoch == kDoubled) {
+                endsBefore = m_owner.Count(WM_GPS_EPOCH_END);
+                doubledAt = SteadyClock::now().time_since_epoch().count();
+                m_pty3.Send(epochText(epoch) + epochText(epoch + 1));
+                ++epoch;
+            } else {
+                m_pty3.Send(epochText(epoch));
+            }
+            next += kPeriod;
+            std::this_thread::sleep_until(next);
+        }
+    });
+    Start();
+    OpenAndRegister();
+    Post(TM_RESUME);
+    ASSERT_TRUE(WaitUntil([&] { return doubledAt != 0; }, 6s));
+    const SteadyClock::time_point doubled{SteadyClock::duration{doubledAt.load()}};
+    // Both epochs' ends, counted from the moment the pair was sent.
+    const bool both = WaitUntil([&] { return m_owner.Count(WM_GPS_EPOCH_END) >= endsBefore + 2; }, 2s);
+    const auto took = SteadyClock::now() - doubled;
+    stop = true;
+    receiver.join();
+    ASSERT_TRUE(both);
+    EXPECT_LT(took, kPeriod / 2) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                                 << " ms for two epochs already on the line";
+}
+
 }  // namespace
