@@ -58,6 +58,10 @@ inline constexpr int kWorkingCopyBytes = 88;
 // once-a-second epoch takes to arrive, shorter than the main display's
 // patience before it calls the data lost.
 inline constexpr std::chrono::milliseconds kMaxEpochHold{1000};
+// Nor may holding leave the window longer than this without news: on a slow
+// line an epoch takes more than a second to arrive, and sentence by sentence
+// its events would have come well inside the main display's patience.
+inline constexpr std::chrono::milliseconds kMaxDeliveryGap{1500};
 
 // The line assembler's carry-over text and the last RMC status letter live
 // once per process, outside the object.
@@ -244,6 +248,9 @@ private:
     HeldEvent m_held[kMaxHeldEvents] = {};
     int m_heldCount = 0;
     std::chrono::steady_clock::time_point m_heldSince;
+    std::chrono::steady_clock::time_point m_deliveredAt;  // the last held events went out
+    // When held events must go out at the latest.
+    std::chrono::steady_clock::time_point HoldDeadline() const;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
     // sleeps from one to just after the next and reads the epoch whole; the

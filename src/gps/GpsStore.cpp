@@ -57,11 +57,17 @@ void CGpsInterface::FlushHeld()
     batch[m_heldCount] = platform::Message{WM_GPS_EPOCH_END, 0, 0};
     m_windows.PostMany(m_held[0].window, batch, m_heldCount + 1);
     m_heldCount = 0;
+    m_deliveredAt = std::chrono::steady_clock::now();
+}
+
+std::chrono::steady_clock::time_point CGpsInterface::HoldDeadline() const
+{
+    return std::min(m_heldSince + kMaxEpochHold, m_deliveredAt + kMaxDeliveryGap);
 }
 
 bool CGpsInterface::HoldExpired(std::chrono::steady_clock::time_point now) const
 {
-    return m_heldCount > 0 && now - m_heldSince >= kMaxEpochHold;
+    return m_heldCount > 0 && now >= HoldDeadline();
 }
 
 void CGpsInterface::SetEpochHolding(bool on)

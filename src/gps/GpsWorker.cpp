@@ -25,11 +25,13 @@ constexpr int kShortReadMs = 100;
 constexpr int kLongReadMs = 1500;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
 // Closes closer together than this, or further apart, are no pace to sleep
-// by. A nap lasts about one period, so the driver holds one epoch meanwhile;
-// kLongestNap only bounds it.
+// by. A nap lasts about one period, so the driver holds one epoch meanwhile.
+// A slower pace (a long epoch on a slow line) is napped in parts: the part
+// read when the nap ends goes out then, so the window hears within
+// kMaxDeliveryGap.
 constexpr std::chrono::milliseconds kShortestPeriod{20};
 constexpr std::chrono::milliseconds kLongestPeriod{2500};
-constexpr std::chrono::milliseconds kLongestNap{kLongestPeriod + kLongestPeriod / 16};
+constexpr std::chrono::milliseconds kLongestNap{kMaxDeliveryGap};
 // A read that took this long slept until the line spoke: its bytes arrived
 // then. A read of bytes already waiting returns within microseconds.
 constexpr std::chrono::microseconds kWaitedForBytes{500};
@@ -63,7 +65,13 @@ void CGpsInterface::ReadStep(bool paused)
     // that is read at once, not after a nap, or an epoch already in hand
     // would wait a whole period for each close before it.
     if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0 && !m_chunkFull) {
-        const int napMs = NapMs(std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        int napMs = NapMs(now);
+        if (m_heldCount > 0) {
+            // Events held from the last read go out by their deadline, nap or not.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - now);
+            napMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, napMs));
+        }
         if (napMs > 0) {
             // Only a message ends the nap early; the line is left alone. A nap
             // that ran its course ends when the epoch is due, so the line is
@@ -75,8 +83,7 @@ void CGpsInterface::ReadStep(bool paused)
     int waitMs = m_readWaitMs;
     if (m_heldCount > 0) {
         // Held events must not wait on a line that has gone quiet.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_heldSince + kMaxEpochHold -
-                                                                       std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - std::chrono::steady_clock::now());
         waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, waitMs));
     }
     const auto readFrom = std::chrono::steady_clock::now();

@@ -594,4 +594,60 @@ TEST_F(WorkerITest, TwoEpochsArrivingTogetherAreBothDeliveredAtOnce)
                                  << " ms for two epochs already on the line";
 }
 
+// A slow line: each epoch takes almost two seconds to arrive, sentence after
+// sentence. Sentence by sentence the window would hear every half second;
+// held and napped through, it must still hear well before its patience for
+// data runs out (ten ticks of 200 ms), not once an epoch.
+TEST_F(WorkerITest, EpochsLongerThanTheDeliveryGapReachTheWindowInParts)
+{
+    constexpr auto kPeriod = 1900ms;
+    std::atomic<bool> stop{false};
+    std::atomic<int> epochs{0};
+    std::thread receiver([&] {
+        auto next = SteadyClock::now();
+        for (int epoch = 0; !stop; ++epoch) {
+            char time[16];
+            std::snprintf(time, sizeof time, "1201%02d.00", epoch % 60);
+            const std::string sentences[] = {
+                Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+                Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+                Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47"),
+                Sentence("GPGSV,2,2,05,24,20,270,30")};
+            for (const std::string& sentence : sentences) {
+                if (stop)
+                    break;
+                m_pty3.Send(sentence);
+                next += kPeriod / 4;
+                std::this_thread::sleep_until(next);
+            }
+            epochs = epoch + 1;
+        }
+    });
+    Start();
+    OpenAndRegister();
+    Post(TM_RESUME);
+    // Two epochs teach the last sentence, four more the pace to nap by.
+    const bool learned = WaitUntil([&] { return epochs >= 7; }, 20s);
+    SteadyClock::duration longest{0};
+    if (learned) {
+        int ends = m_owner.Count(WM_GPS_EPOCH_END);
+        auto last = SteadyClock::now();
+        const auto until = last + 3 * kPeriod;
+        while (SteadyClock::now() < until) {
+            std::this_thread::sleep_for(5ms);
+            const int now = m_owner.Count(WM_GPS_EPOCH_END);
+            if (now != ends) {
+                ends = now;
+                last = SteadyClock::now();
+            }
+            longest = std::max(longest, SteadyClock::now() - last);
+        }
+    }
+    stop = true;
+    receiver.join();
+    ASSERT_TRUE(learned);
+    EXPECT_LT(longest, 1750ms) << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                               << " ms without news";
+}
+
 }  // namespace
