@@ -251,6 +251,8 @@ private:
     std::chrono::steady_clock::time_point m_deliveredAt;  // the last held events went out
     // When held events must go out at the latest.
     std::chrono::steady_clock::time_point HoldDeadline() const;
+    // A wait of at most longestMs that ends by the deadline of held events.
+    int HeldWaitMs(int longestMs, std::chrono::steady_clock::time_point now) const;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
     // sleeps from one to just after the next and reads the epoch whole; the

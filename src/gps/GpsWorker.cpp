@@ -65,13 +65,9 @@ void CGpsInterface::ReadStep(bool paused)
     // that is read at once, not after a nap, or an epoch already in hand
     // would wait a whole period for each close before it.
     if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0 && !m_chunkFull) {
+        // Events held from the last read go out by their deadline, nap or not.
         const auto now = std::chrono::steady_clock::now();
-        int napMs = NapMs(now);
-        if (m_heldCount > 0) {
-            // Events held from the last read go out by their deadline, nap or not.
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - now);
-            napMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, napMs));
-        }
+        const int napMs = HeldWaitMs(NapMs(now), now);
         if (napMs > 0) {
             // Only a message ends the nap early; the line is left alone. A nap
             // that ran its course ends when the epoch is due, so the line is
@@ -80,12 +76,8 @@ void CGpsInterface::ReadStep(bool paused)
             bytesDue = ::poll(&wake, 1, napMs) == 0;
         }
     }
-    int waitMs = m_readWaitMs;
-    if (m_heldCount > 0) {
-        // Held events must not wait on a line that has gone quiet.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - std::chrono::steady_clock::now());
-        waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, waitMs));
-    }
+    // Held events must not wait on a line that has gone quiet.
+    const int waitMs = HeldWaitMs(m_readWaitMs, std::chrono::steady_clock::now());
     const auto readFrom = std::chrono::steady_clock::now();
     const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
     if (count < 0)
@@ -162,6 +154,14 @@ std::chrono::steady_clock::duration CGpsInterface::ShortestPeriod() const
 // shortest of the last few periods late), so one read takes the epoch whole;
 // every few epochs an eighth of a period before it instead, so the close is
 // seen arriving and the pace stays true. Nothing until the pace is known.
+int CGpsInterface::HeldWaitMs(int longestMs, std::chrono::steady_clock::time_point now) const
+{
+    if (m_heldCount == 0)
+        return longestMs;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - now);
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, longestMs));
+}
+
 int CGpsInterface::NapMs(std::chrono::steady_clock::time_point now) const
 {
     if (!m_epochEnd.Learned() || m_periodCount < kPeriodsKept)
