@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,22 +103,29 @@ long ThreadSleeps(long tid)
 
 // A receiver on a slow line, one sentence every 25 ms so that an epoch of
 // four takes the whole 100 ms: RMC, GGA and a GSV group of two.
+// One epoch of a receiver at ten fixes a second: RMC, GGA and a GSV group of two.
+std::vector<std::string> EpochSentences(int epoch)
+{
+    char time[16];
+    std::snprintf(time, sizeof time, "12%02d%02d.%d0", (epoch / 600) % 60, (epoch / 10) % 60, epoch % 10);
+    return {Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+            Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
+            Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47"),
+            Sentence("GPGSV,2,2,05,24,20,270,30")};
+}
+
+// Sends those epochs one sentence at a time, `spacing` apart.
 class EvenReceiver {
 public:
-    explicit EvenReceiver(testsupport::PtyLine& pty)
-        : m_thread([this, &pty] {
+    explicit EvenReceiver(testsupport::PtyLine& pty, SteadyClock::duration spacing = 25ms)
+        : m_thread([this, &pty, spacing] {
               auto next = SteadyClock::now();
               for (int epoch = 0; !m_stop; ++epoch) {
-                  char time[16];
-                  std::snprintf(time, sizeof time, "12%02d%02d.%d0", (epoch / 600) % 60, (epoch / 10) % 60, epoch % 10);
-                  const std::string sentences[] = {
-                      Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
-                      Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
-                      Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47"),
-                      Sentence("GPGSV,2,2,05,24,20,270,30")};
-                  for (const std::string& sentence : sentences) {
+                  for (const std::string& sentence : EpochSentences(epoch)) {
+                      if (m_stop)
+                          break;
                       pty.Send(sentence);
-                      next += 25ms;
+                      next += spacing;
                       std::this_thread::sleep_until(next);
                   }
                   epochs = epoch + 1;
@@ -558,12 +566,10 @@ TEST_F(WorkerITest, TwoEpochsArrivingTogetherAreBothDeliveredAtOnce)
     std::atomic<int> endsBefore{-1};
     std::thread receiver([&] {
         const auto epochText = [](int epoch) {
-            char time[16];
-            std::snprintf(time, sizeof time, "1200%02d.00", epoch % 60);
-            return Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W") +
-                   Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
-                   Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47") +
-                   Sentence("GPGSV,2,2,05,24,20,270,30");
+            std::string text;
+            for (const std::string& sentence : EpochSentences(epoch))
+                text += sentence;
+            return text;
         };
         auto next = SteadyClock::now();
         for (int epoch = 0; !stop && epoch < kDoubled + 4; ++epoch) {
@@ -601,33 +607,12 @@ TEST_F(WorkerITest, TwoEpochsArrivingTogetherAreBothDeliveredAtOnce)
 TEST_F(WorkerITest, EpochsLongerThanTheDeliveryGapReachTheWindowInParts)
 {
     constexpr auto kPeriod = 1900ms;
-    std::atomic<bool> stop{false};
-    std::atomic<int> epochs{0};
-    std::thread receiver([&] {
-        auto next = SteadyClock::now();
-        for (int epoch = 0; !stop; ++epoch) {
-            char time[16];
-            std::snprintf(time, sizeof time, "1201%02d.00", epoch % 60);
-            const std::string sentences[] = {
-                Sentence(std::string("GPRMC,") + time + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
-                Sentence(std::string("GPGGA,") + time + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
-                Sentence("GPGSV,2,1,05,04,67,123,45,05,12,045,38,09,33,300,41,12,71,190,47"),
-                Sentence("GPGSV,2,2,05,24,20,270,30")};
-            for (const std::string& sentence : sentences) {
-                if (stop)
-                    break;
-                m_pty3.Send(sentence);
-                next += kPeriod / 4;
-                std::this_thread::sleep_until(next);
-            }
-            epochs = epoch + 1;
-        }
-    });
+    std::optional<EvenReceiver> receiver(std::in_place, m_pty3, kPeriod / 4);
     Start();
     OpenAndRegister();
     Post(TM_RESUME);
     // Two epochs teach the last sentence, four more the pace to nap by.
-    const bool learned = WaitUntil([&] { return epochs >= 7; }, 20s);
+    const bool learned = WaitUntil([&] { return receiver->epochs >= 7; }, 20s);
     SteadyClock::duration longest{0};
     if (learned) {
         int ends = m_owner.Count(WM_GPS_EPOCH_END);
@@ -643,8 +628,7 @@ TEST_F(WorkerITest, EpochsLongerThanTheDeliveryGapReachTheWindowInParts)
             longest = std::max(longest, SteadyClock::now() - last);
         }
     }
-    stop = true;
-    receiver.join();
+    receiver.reset();
     ASSERT_TRUE(learned);
     EXPECT_LT(longest, 1750ms) << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
                                << " ms without news";
