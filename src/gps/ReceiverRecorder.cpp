@@ -249,5 +249,10 @@ std::unique_ptr<CReceiverRecorder> StartReceiverRecording(platform::Registry& re
     const auto record = registry.QueryNumber(platform::RegistryRoot::CurrentUser, kUserKey, kRecordReceiverValue);
     if (record && *record == 0)
         return nullptr;
-    return std::make_unique<CReceiverRecorder>(RecordingFolderOf(installDir), now);
+    RecordingOptions options;
+    options.folderCap = platform::FolderCapFromRegistry(registry, kUserKey, kLogsCapValue, options.folderCap);
+    // A small cap still leaves room for ten files, so pruning removes old
+    // recordings rather than the one being written.
+    options.fileCap = std::min(options.fileCap, std::max<std::uint64_t>(options.folderCap / 10, 64 << 10));
+    return std::make_unique<CReceiverRecorder>(RecordingFolderOf(installDir), now, options);
 }

@@ -33,6 +33,8 @@ struct RecordingOptions {
 inline constexpr const char* kRecordingExtension = ".nmea";
 // Under the user key; 0 switches recording off.
 inline constexpr const char* kRecordReceiverValue = "RecordReceiver";
+// Under the user key: the Logs folder's cap in megabytes (500 without it).
+inline constexpr const char* kLogsCapValue = "LogsCapMB";
 
 namespace platform {
 class Registry;

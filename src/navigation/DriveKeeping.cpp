@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "navigation/DriveFolder.h"
+#include "platform/FolderCap.h"
 #include "platform/Registry.h"
 
 std::string DriveFolderOf(const std::string& installDir)
@@ -13,11 +14,12 @@ std::unique_ptr<CDriveJournal> StartDriveKeeping(platform::Registry& registry, c
 {
     const std::string folder = DriveFolderOf(installDir);
     RecoverJournals(folder);
-    PruneDrives(folder, kDriveFolderCap);
+    const std::uint64_t cap = platform::FolderCapFromRegistry(registry, kUserKey, kTraksCapValue, kDriveFolderCap);
+    PruneDrives(folder, cap);
     const auto keep = registry.QueryNumber(platform::RegistryRoot::CurrentUser, kUserKey, kKeepDrivesValue);
     if (keep && *keep == 0)
         return nullptr;
     DriveJournalOptions options;
-    options.folderCap = kDriveFolderCap;
+    options.folderCap = cap;
     return std::make_unique<CDriveJournal>(folder, options);
 }

@@ -14,6 +14,8 @@ class Registry;
 }
 
 inline constexpr const char* kKeepDrivesValue = "KeepDrives";
+// Under the user key: the Traks folder's cap in megabytes (500 without it).
+inline constexpr const char* kTraksCapValue = "TraksCapMB";
 
 std::string DriveFolderOf(const std::string& installDir);
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Registry.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -93,6 +95,16 @@ std::uint64_t PruneFolder(const std::string& folder, std::uint64_t capBytes, Own
             total -= file.bytes;
     }
     return total;
+}
+
+std::uint64_t FolderCapFromRegistry(Registry& registry, const char* key, const char* value,
+                                    std::uint64_t fallback)
+{
+    constexpr std::uint32_t kMaxMegabytes = 1u << 20;
+    const auto megabytes = registry.QueryNumber(RegistryRoot::CurrentUser, key, value);
+    if (!megabytes || *megabytes == 0 || *megabytes > kMaxMegabytes)
+        return fallback;
+    return std::uint64_t{*megabytes} << 20;
 }
 
 }  // namespace platform

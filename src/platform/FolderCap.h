@@ -10,6 +10,14 @@
 
 namespace platform {
 
+class Registry;
+
+// A folder's cap in megabytes from a number value under the user key, for a
+// small disk or a test that wants pruning to run; fallback when the value is
+// absent, 0 or beyond a terabyte.
+std::uint64_t FolderCapFromRegistry(Registry& registry, const char* key, const char* value,
+                                    std::uint64_t fallback);
+
 // Whether a file name is one of the caller's own.
 using OwnFileName = bool (*)(std::string_view name);
 

@@ -332,4 +332,33 @@ TEST(ReceiverRecorder, TheRegistrySwitchTurnsRecordingOff)
     }
 }
 
+// With a small cap from the registry, recordings are cut into files of a
+// tenth of it, so that pruning removes old files and never the one being written.
+TEST(ReceiverRecording, TheRegistryCapsTheFolder)
+{
+    testsupport::ScratchDir dir;
+    testsupport::MemoryRegistry registry;
+    registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, kLogsCapValue, 1);
+    const auto recorder = StartReceiverRecording(registry, dir.Path(), kStart);
+    ASSERT_NE(recorder, nullptr);
+    const std::string line = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    // Paced below what the ring holds, so nothing is dropped on a busy machine.
+    for (std::size_t sent = 0; sent < (std::size_t{3} << 20); sent += line.size()) {
+        recorder->Take(line.data(), line.size());
+        if (sent % (32 << 10) < line.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    recorder->Finish();
+    std::uint64_t total = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "/Logs")) {
+        total += entry.file_size();
+        ++files;
+        EXPECT_LE(entry.file_size(), (std::uint64_t{1} << 20) / 10);
+    }
+    EXPECT_GT(files, 5);
+    EXPECT_LE(total, std::uint64_t{1} << 20);
+    EXPECT_TRUE(std::filesystem::exists(recorder->FilePath()));
+}
+
 }  // namespace

@@ -323,6 +323,35 @@ TEST_F(DriveFolderTest, StartRecoversAndTheRegistrySwitchesKeepingOff)
     EXPECT_EQ(journal->Finish(), DriveFolderOf(m_dir.Path()) + "/2024-10-16_120000.trk");
 }
 
+// A registry value caps the folder for a small disk: at start the oldest
+// drives go until the rest fit; a cap of 0 or beyond reason keeps the default.
+TEST_F(DriveFolderTest, TheRegistryCapsTheFolder)
+{
+    struct Case {
+        std::uint32_t megabytes;
+        std::vector<std::string> kept;
+    };
+    const std::vector<std::string> all{"2024-10-13_120000.trk", "2024-10-14_120000.trk", "2024-10-15_120000.trk"};
+    const Case cases[] = {
+        {1, {"2024-10-15_120000.trk"}},
+        {2, {"2024-10-14_120000.trk", "2024-10-15_120000.trk"}},
+        {0, all},
+        {4000000, all},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = DriveFolderOf(m_dir.Path());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const std::string& name : all)
+            std::ofstream(folder + "/" + name) << std::string(800 << 10, 'x');
+        testsupport::MemoryRegistry registry;
+        registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, kKeepDrivesValue, 0);
+        registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, kTraksCapValue, c.megabytes);
+        EXPECT_EQ(StartDriveKeeping(registry, m_dir.Path()), nullptr);
+        EXPECT_EQ(FilesIn(folder), c.kept) << c.megabytes << " MB";
+    }
+}
+
 TEST(DriveFolderNames, FromTheFirstFixOrTheClock)
 {
     TrakPoint p = Fix(0);
