@@ -7,7 +7,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	libsndfile1-dev libasound2-dev \
 	libpugixml-dev gpsbabel \
 	fonts-liberation fontconfig procps gpsd xvfb xauth \
-	dpkg-dev desktop-file-utils
+	dpkg-dev desktop-file-utils python3
 
 BUILD      := build/release
 ASAN_BUILD := build/asan
@@ -17,7 +17,7 @@ STRICT     := -DDRAVONA_WERROR=ON
 JOBS       ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: all deps build build-asan test test-release test-asan run bench package clean
+.PHONY: all deps build build-asan test test-release test-asan run bench soak package clean
 
 all: build
 
@@ -61,6 +61,14 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# A long drive, measured (not part of `make test`): the program fed a drive of
+# several satellite systems at 10 epochs a second, unplugged every few minutes,
+# its memory, descriptors, threads, processor time and folder sizes sampled
+# into build/soak/soak.csv; it fails when one of them grows. HOURS=2 by default.
+HOURS ?= 2
+soak: build
+	python3 bench/soak.py --bin $(BUILD)/dravona --hours $(HOURS) --out build/soak
 
 # The Debian package, built as a packager would (Release, no tests), placed in
 # the project folder: apt install ./dravona_*.deb
