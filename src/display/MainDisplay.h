@@ -115,7 +115,6 @@ public:
     int m_padZone = 0;
     int m_bandZone = 0;
     bool m_keysOnUpper = true;
-    bool m_ignoreNextOk = false;
     double m_markedSpeed = -1.0;
     int m_noDataTicks = 0;
     int m_upperCycleTicks = 0;

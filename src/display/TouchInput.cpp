@@ -172,10 +172,7 @@ void KeyDown(CMainDisplay& d, int key)
         case kKeyRight: StepUpper(d, true); break;
         case kKeyUp: UpperUp(d); break;
         case kKeyDown: UpperDown(d); break;
-        case kKeyAction:
-            d.m_ignoreNextOk = true;
-            d.CentreAction();
-            break;
+        case kKeyAction: d.CentreAction(); break;
         default: break;
         }
         return;

@@ -156,14 +156,17 @@ void SendMouse(QWidget& to, QEvent::Type type, QPointF at)
 }
 
 // Return and the keypad's Enter are the OK command: back to the home screen
-// (through the worker's pause), unless the action key asked to swallow one.
-TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
+// (through the worker's pause), also straight after the space bar's action
+// key, which sends no OK of its own here that the first Enter would stand for.
+TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommandAlsoAfterTheActionKey)
 {
     for (const bool keypad : {false, true}) {
         SCOPED_TRACE(keypad ? "keypad Enter" : "Return");
         CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        dlg.Display().m_upperScreen = 3;  // the action key resets the top speed
+        motion.Update(20.0, 0.0, 1.0);
+        ASSERT_GT(motion.MaxSpeed(), 0.0);
         std::vector<int> reasons;
-        bool swallowed = false;
         QElapsedTimer clock;
         qint64 homeAfter = 0;
         dlg.m_runHome = [&](CHomeDlg& h) {
@@ -173,10 +176,7 @@ TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
                 return CHomeDlg::kExit;
             }
             QTimer::singleShot(50, &dlg, [&] {
-                // The action key's OK is swallowed once.
-                dlg.Display().m_ignoreNextOk = true;
-                SendKey(dlg, Qt::Key_Return);
-                swallowed = !dlg.Display().m_ignoreNextOk && dlg.OnMainScreens();
+                SendKey(dlg, Qt::Key_Space);
                 clock.start();
                 if (keypad)
                     SendKey(dlg, Qt::Key_Enter, Qt::KeypadModifier);
@@ -186,7 +186,7 @@ TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
             return CHomeDlg::kMainScreens;
         };
         dlg.exec();
-        EXPECT_TRUE(swallowed);
+        EXPECT_DOUBLE_EQ(motion.MaxSpeed(), 0.0) << "the action key acted";
         ASSERT_EQ(reasons.size(), 2u);
         EXPECT_EQ(reasons[1], kPauseUser) << "the OK command, not the data-loss pause";
         EXPECT_LT(homeAfter, 1500);
