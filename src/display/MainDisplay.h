@@ -84,6 +84,9 @@ public:
     int TicksUntilChange() const;
     // Entering the home screen: the data-loss count starts again.
     void ResetNoDataTicks() { m_noDataTicks = 0; }
+    // Forgets every press: after each release, and when the home screen
+    // comes while a finger is down (its release never reaches the screens).
+    void ClearPresses();
 
     void DrawUpper();
     void DrawLower();

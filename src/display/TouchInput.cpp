@@ -32,17 +32,6 @@ constexpr int kSpeed = 3;
 constexpr int kLowerSpeed = 2;
 constexpr int kLowerAltitude = 3;
 
-void ClearPresses(CMainDisplay& d)
-{
-    d.m_homePressed = false;
-    d.m_mapButtonPressed = false;
-    d.m_lockButtonPressed = false;
-    d.m_lightsButtonPressed = false;
-    d.m_padZone = 0;
-    d.m_bandZone = 0;
-    d.LowerScreens().m_pressedZone = 0;
-}
-
 void UpperUp(CMainDisplay& d)
 {
     if (d.m_upperScreen == kMap && d.m_mapZoom < 15.0f)
@@ -160,7 +149,7 @@ TouchAction TouchRelease(CMainDisplay& d, int x, int y)
         d.m_upperScreen = 1;
         d.m_lowerScreen = 1;
     }
-    ClearPresses(d);
+    d.ClearPresses();
     return action;
 }
 

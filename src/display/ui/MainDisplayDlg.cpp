@@ -202,6 +202,9 @@ void CMainDisplayDlg::GoHome(int reason)
         return;
     m_goingHome = true;
     m_display.ResetNoDataTicks();
+    // A finger still down lets go over the home screen: its press would
+    // otherwise stay drawn on the screens when they come back.
+    m_display.ClearPresses();
     StopMonitor();
     if (m_workers.quitOnHome)
         m_workers.quitOnHome();
