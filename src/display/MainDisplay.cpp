@@ -285,6 +285,7 @@ void CMainDisplay::DrawBand()
     in.lightsPressed = m_lightsButtonPressed;
     in.lockPressed = m_lockButtonPressed;
     in.speed = m_model.motion.CurrentSpeed();
+    in.clock = m_model.clock;
     if (m_model.routeProgress != nullptr) {
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();

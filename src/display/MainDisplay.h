@@ -22,6 +22,7 @@ class CRouteList;
 class CBodyPosition;
 struct LocalTimeOffset;
 namespace platform {
+class Clock;
 class PowerStatus;
 }
 
@@ -46,6 +47,8 @@ struct MainDisplayModel {
     const CBodyPosition* sun = nullptr;
     const CBodyPosition* moon = nullptr;
     const LocalTimeOffset* timeOffset = nullptr;
+    // Stands in for the time the receiver has not given yet; none: the device's.
+    const platform::Clock* clock = nullptr;
 };
 
 struct DisplaySurfaces {
