@@ -11,6 +11,7 @@ void CBodyPosition::SetAngles(const Angles& angles)
     m_elevation = angles.elevation;
     m_azimuth = angles.azimuth;
     m_hourAngle = angles.hourAngle;
+    m_hasAngles = true;
 }
 
 void CBodyPosition::SetRiseSet(const CTimeDate& rise, const CTimeDate& set)
@@ -18,6 +19,19 @@ void CBodyPosition::SetRiseSet(const CTimeDate& rise, const CTimeDate& set)
     std::lock_guard<std::mutex> hold(m_lock);
     m_rise = rise;
     m_set = set;
+    m_hasRiseSet = true;
+}
+
+bool CBodyPosition::HasAngles() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_hasAngles;
+}
+
+bool CBodyPosition::HasRiseSet() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_hasRiseSet;
 }
 
 CBodyPosition::Angles CBodyPosition::GetAngles() const

@@ -19,7 +19,8 @@ public:
     };
 
     // Angles 0; rise and set both the device's local time now, until the
-    // first fix replaces them.
+    // first fix replaces them. Until then they are not known either: the
+    // screens leave them out and the colours stay as they are.
     explicit CBodyPosition(const platform::Clock& clock);
     CBodyPosition(const CBodyPosition&) = delete;
     CBodyPosition& operator=(const CBodyPosition&) = delete;
@@ -28,6 +29,10 @@ public:
     void SetAngles(const Angles& angles);
     void SetRiseSet(const CTimeDate& rise, const CTimeDate& set);
 
+    // Whether a fix has given the angles, and the rise and set moments (the
+    // moon's come later, from its search).
+    bool HasAngles() const;
+    bool HasRiseSet() const;
     Angles GetAngles() const;
     double Elevation() const;
     CTimeDate Rise() const;
@@ -39,5 +44,7 @@ private:
     double m_hourAngle = 0.0;
     CTimeDate m_rise;
     CTimeDate m_set;
+    bool m_hasAngles = false;
+    bool m_hasRiseSet = false;
     mutable std::mutex m_lock;
 };

@@ -110,13 +110,17 @@ CTimeDate::CTimeDate() : CTimeDate(platform::SystemClock()) {}
 
 CTimeDate::CTimeDate(const platform::Clock& clock)
 {
-    const platform::DateTime now = clock.LocalNow();
-    m_hour = now.hour;
-    m_minute = now.minute;
-    m_second = now.second;
-    m_day = now.day;
-    m_month = now.month;
-    m_year = WrapYear(now.year);
+    SetFields(clock.LocalNow());
+}
+
+void CTimeDate::SetFields(const platform::DateTime& at)
+{
+    m_hour = at.hour;
+    m_minute = at.minute;
+    m_second = at.second;
+    m_day = at.day;
+    m_month = at.month;
+    m_year = WrapYear(at.year);
     FormatTimeText();
     FormatDateText();
 }
@@ -143,8 +147,14 @@ bool IsCompleteDateText(const char* text)
 
 CTimeDate CTimeDate::FromTexts(const char* timeText, const char* dateText)
 {
+    return FromTexts(timeText, dateText, platform::SystemClock());
+}
+
+CTimeDate CTimeDate::FromTexts(const char* timeText, const char* dateText, const platform::Clock& clock)
+{
     if (!IsCompleteTimeText(timeText) || !IsCompleteDateText(dateText)) {
-        CTimeDate moment;
+        CTimeDate moment{Unread{}};
+        moment.SetFields(clock.UtcNow());
         moment.SetTexts(timeText, dateText);
         return moment;
     }

@@ -7,6 +7,7 @@
 
 namespace platform {
 class Clock;
+struct DateTime;
 }
 
 class CTimeDate {
@@ -17,9 +18,13 @@ public:
     explicit CTimeDate(const platform::Clock& clock);
     virtual ~CTimeDate() = default;
 
-    // As CTimeDate() followed by SetTexts(timeText, dateText). The device
-    // clock is read only when the texts leave a field to it: a whole time
-    // and a whole date name the moment by themselves.
+    // The receiver's UTC texts as a moment, SetTexts(timeText, dateText) over
+    // the clock's UTC now: the clock is read only when the texts leave a
+    // field to it (a whole time and a whole date name the moment by
+    // themselves), and what it fills is UTC like the texts, so that the
+    // local time offset applies to the whole moment alike.
+    static CTimeDate FromTexts(const char* timeText, const char* dateText, const platform::Clock& clock);
+    // As above with the device clock.
     static CTimeDate FromTexts(const char* timeText, const char* dateText);
 
     void SetDate(int day, int month, int year);
@@ -48,6 +53,7 @@ public:
 private:
     struct Unread {};
     explicit CTimeDate(Unread) {}
+    void SetFields(const platform::DateTime& at);
     void FormatTimeText();
     void FormatDateText();
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "astro/BodyPosition.h"
-#include "astro/LocalTimeOffset.h"
 #include "astro/TimeDate.h"
 #include "display/MainDisplay.h"
 #include "display/PixelMath.h"
 #include "display/PressedFeedback.h"
+#include "display/ScreenMoment.h"
 #include "gps/GpsInterface.h"
 #include "motion/MotionHistory.h"
 
@@ -81,6 +81,8 @@ void DrawCompassPoints(platform::Surface& surface, const ScreenColours& colours)
 
 void DrawRiseSetTicks(platform::Surface& surface, const CBodyPosition& body, Colour colour)
 {
+    if (!body.HasRiseSet())
+        return;
     surface.SetPen({PenStyle::Solid, 3, colour});
     int h = 0;
     int m = 0;
@@ -93,6 +95,8 @@ void DrawRiseSetTicks(platform::Surface& surface, const CBodyPosition& body, Col
 
 void DrawBody(platform::Surface& surface, const CBodyPosition& body, Colour colour)
 {
+    if (!body.HasAngles())
+        return;
     const CBodyPosition::Angles angles = body.GetAngles();
     surface.SetPen({PenStyle::Solid, 1, colour});
     surface.SetBrush(colour);
@@ -146,11 +150,10 @@ void DrawClockScreen(platform::Surface& surface, const ScreenColours& colours, c
         DrawRiseSetTicks(surface, *model.sun, kYellow);
 
     char timeText[16] = "";
+    char dateText[16] = "";
     model.gps.GetTimeText(timeText);
-    CTimeDate now;
-    now.SetTimeText(timeText);
-    if (model.timeOffset != nullptr)
-        model.timeOffset->ToLocal(now);
+    model.gps.GetDateText(dateText);
+    const CTimeDate now = ScreenMoment(timeText, dateText, model.clock, model.timeOffset);
     int h = 0;
     int m = 0;
     int s = 0;

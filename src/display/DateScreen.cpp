@@ -7,6 +7,7 @@
 #include "astro/TimeDate.h"
 #include "display/MainDisplay.h"
 #include "display/PressedFeedback.h"
+#include "display/ScreenMoment.h"
 #include "gps/GpsInterface.h"
 
 namespace {
@@ -19,14 +20,19 @@ void TextAt(platform::Surface& surface, const char* text, int x, int y)
     surface.DrawText(text, {x, y, x, y}, kAt);
 }
 
-// One column of the table: rise, set, azimuth and elevation.
+// One column of the table: rise, set, azimuth and elevation, each left
+// blank until a fix (or the moon's search) has made it known.
 void BodyColumn(platform::Surface& surface, const CBodyPosition& body, int x)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.5s", body.Rise().TimeText());
-    TextAt(surface, text, x, 38);
-    std::snprintf(text, sizeof text, "%.5s", body.Set().TimeText());
-    TextAt(surface, text, x, 52);
+    if (body.HasRiseSet()) {
+        std::snprintf(text, sizeof text, "%.5s", body.Rise().TimeText());
+        TextAt(surface, text, x, 38);
+        std::snprintf(text, sizeof text, "%.5s", body.Set().TimeText());
+        TextAt(surface, text, x, 52);
+    }
+    if (!body.HasAngles())
+        return;
     const CBodyPosition::Angles angles = body.GetAngles();
     std::snprintf(text, sizeof text, "%4.1f", angles.azimuth * kRadToDeg);
     TextAt(surface, text, x, 66);
@@ -43,9 +49,7 @@ void DrawDateScreen(platform::Surface& surface, const ScreenColours& colours, co
     char dateText[16] = "";
     model.gps.GetTimeText(timeText);
     model.gps.GetDateText(dateText);
-    CTimeDate now = CTimeDate::FromTexts(timeText, dateText);
-    if (model.timeOffset != nullptr)
-        model.timeOffset->ToLocal(now);
+    const CTimeDate now = ScreenMoment(timeText, dateText, model.clock, model.timeOffset);
 
     surface.FillRect({0, 0, 240, 100}, colours.background);
     surface.SetTextColour(colours.text);

@@ -27,6 +27,8 @@ int WholeDegrees(double radians)
 
 void DrawBody(platform::Surface& surface, const CBodyPosition& body, Colour colour, int heading)
 {
+    if (!body.HasAngles())
+        return;
     const CBodyPosition::Angles angles = body.GetAngles();
     const int y = kHorizon - static_cast<int>(65.0 * std::sin(angles.elevation));
     int delta = WholeDegrees(angles.azimuth) - heading;

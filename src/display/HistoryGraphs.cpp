@@ -39,6 +39,16 @@ bool Recorded(double h)
     return std::isfinite(h) && h > -kRecordedBelow && h < kRecordedBelow;
 }
 
+// The row of a speed w pixels above the chart's bottom speed b. The surface
+// ends at row 99, so b itself (a stopped car, below 100 units) goes on that
+// bottom row; speeds under b stay below the chart.
+int SpeedRow(int w)
+{
+    if (w >= 100)
+        return 0;
+    return w == 0 ? 99 : 100 - w;
+}
+
 void DrawTimeGrid(platform::Surface& surface, const ScreenColours& colours, int mode)
 {
     const TimeGrid grid = HistoryTimeGrid(mode);
@@ -112,19 +122,19 @@ void DrawSpeedChart(platform::Surface& surface, const ScreenColours& colours, co
     Point line[243];
     int count = 0;
     int x = 240;
-    double speed = 0.0;
-    for (bool more = trak.FirstSpeed(speed); more && x >= -1; more = trak.OlderSpeed(speed, step), --x) {
-        const int w = Pixels(speed * factor) - b;
+    // The walk of whole points ends at the oldest one recorded; the speed
+    // walk runs on through the empty slots, whose speed 0 would draw on the
+    // bottom row as if the car had stood there.
+    TrakPoint point;
+    for (bool more = trak.First(point); more && x >= -1; more = trak.Older(point, step), --x) {
+        const int w = Pixels(point.speed * factor) - b;
         if (dots) {
-            if (w >= 100)
-                surface.SetPixel({x, 0}, colours.hands2);
-            else
-                surface.SetPixel({x, 100 - w}, colours.graphs);
+            surface.SetPixel({x, SpeedRow(w)}, w >= 100 ? colours.hands2 : colours.graphs);
             continue;
         }
         if (count == 0)
-            line[count++] = {240, 100 - w};
-        line[count++] = {x, w >= 100 ? 0 : 100 - w};
+            line[count++] = {240, SpeedRow(w)};
+        line[count++] = {x, SpeedRow(w)};
     }
     if (count > 1)
         surface.Polyline(line, count);

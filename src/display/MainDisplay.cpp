@@ -205,6 +205,17 @@ void CMainDisplay::DrawAccelerationUpper()
     DrawAccelerationScreen(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
 }
 
+void CMainDisplay::ClearPresses()
+{
+    m_homePressed = false;
+    m_mapButtonPressed = false;
+    m_lockButtonPressed = false;
+    m_lightsButtonPressed = false;
+    m_padZone = 0;
+    m_bandZone = 0;
+    m_model.lowerScreens.m_pressedZone = 0;
+}
+
 unsigned CMainDisplay::DrawHomeButton()
 {
     DrawButtonCell(m_surfaces.upper, 200, 0, kBitmapHome, m_homePressed, m_model.settings.GetBackgroundColour());
@@ -274,6 +285,7 @@ void CMainDisplay::DrawBand()
     in.lightsPressed = m_lightsButtonPressed;
     in.lockPressed = m_lockButtonPressed;
     in.speed = m_model.motion.CurrentSpeed();
+    in.clock = m_model.clock;
     if (m_model.routeProgress != nullptr) {
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();

@@ -22,6 +22,7 @@ class CRouteList;
 class CBodyPosition;
 struct LocalTimeOffset;
 namespace platform {
+class Clock;
 class PowerStatus;
 }
 
@@ -46,6 +47,8 @@ struct MainDisplayModel {
     const CBodyPosition* sun = nullptr;
     const CBodyPosition* moon = nullptr;
     const LocalTimeOffset* timeOffset = nullptr;
+    // Stands in for the time the receiver has not given yet; none: the device's.
+    const platform::Clock* clock = nullptr;
 };
 
 struct DisplaySurfaces {
@@ -84,6 +87,9 @@ public:
     int TicksUntilChange() const;
     // Entering the home screen: the data-loss count starts again.
     void ResetNoDataTicks() { m_noDataTicks = 0; }
+    // Forgets every press: after each release, and when the home screen
+    // comes while a finger is down (its release never reaches the screens).
+    void ClearPresses();
 
     void DrawUpper();
     void DrawLower();
@@ -115,7 +121,6 @@ public:
     int m_padZone = 0;
     int m_bandZone = 0;
     bool m_keysOnUpper = true;
-    bool m_ignoreNextOk = false;
     double m_markedSpeed = -1.0;
     int m_noDataTicks = 0;
     int m_upperCycleTicks = 0;

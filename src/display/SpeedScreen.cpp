@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Settings.h"
+#include "appearance/DisplaySpeeds.h"
 #include "display/PressedFeedback.h"
 #include "display/ScreenMath.h"
 
@@ -55,8 +56,10 @@ CSpeedGauge::CSpeedGauge(const CSettings& settings, const CCarSetup& car)
 {
     const double f = settings.m_speedFactor;
     m_factor = std::isfinite(f) ? f : 1.0;
-    const double top = settings.m_dialTop * m_factor;
-    m_dialTop = std::isnan(top) ? kHighestDialTop : std::clamp(top, kLowestDialTop, kHighestDialTop);
+    // The dial ends at the whole top the Displays window shows: stored in
+    // m/s, 140 mph comes back as 139.99999 and would lose its label and tick.
+    const double top = SpeedToField(settings.m_dialTop, m_factor);
+    m_dialTop = std::clamp(top, kLowestDialTop, kHighestDialTop);
     m_degPerUnit = 240.0 / m_dialTop;
 
     m_greenEnd = TruncateToInt(settings.m_greenEnd * m_factor);

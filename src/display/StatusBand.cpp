@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "app/Settings.h"
-#include "astro/LocalTimeOffset.h"
+#include "astro/BodyPosition.h"
 #include "astro/SunMoonUpdate.h"
 #include "astro/TimeDate.h"
 #include "display/PressedFeedback.h"
 #include "display/ScreenColours.h"
+#include "display/ScreenMoment.h"
 #include "gps/GpsInterface.h"
 
 namespace {
@@ -68,9 +69,7 @@ void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsI
     char dateText[9];
     gps.GetTimeText(timeText);
     gps.GetDateText(dateText);
-    CTimeDate localNow = CTimeDate::FromTexts(timeText, dateText);
-    if (sky != nullptr)
-        sky->offset.ToLocal(localNow);
+    const CTimeDate localNow = ScreenMoment(timeText, dateText, in.clock, sky != nullptr ? &sky->offset : nullptr);
 
     // One colour set for the whole band: a switch at sunset shows from the next redraw.
     const ScreenColours colours = ScreenColours::From(settings);
@@ -91,8 +90,10 @@ void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsI
     }
 
     // Until the receiver has given a date and a time there is no moment to
-    // decide by, and the colours stay as they are.
-    const bool known = sky != nullptr && timeText[0] != '\0' && dateText[0] != '\0';
+    // decide by, and until a fix has given the sun's rise and set nothing to
+    // decide against: the colours stay as they are.
+    const bool known = sky != nullptr && IsCompleteTimeText(timeText) && IsCompleteDateText(dateText) &&
+                       sky->sun.HasRiseSet();
     const bool night = known && IsNight(localNow, sky->sun);
     if (known)
         settings.SetNight(night ? 1 : 0);

@@ -12,6 +12,9 @@ class CGpsInterface;
 class CMoonSearch;
 class CSettings;
 struct LocalTimeOffset;
+namespace platform {
+class Clock;
+}
 
 // The sky objects the band keeps current.
 struct SkyModel {
@@ -29,6 +32,7 @@ struct StatusBandInput {
     double speed = 0.0;  // current speed, display units
     double distToNext = 0.0;  // metres
     double distFromPrev = 0.0;  // metres
+    const platform::Clock* clock = nullptr;  // for a time the receiver has not given; none: the device's
 };
 
 // How a route distance is written: two decimals below 10, one below 100,

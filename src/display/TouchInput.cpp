@@ -32,17 +32,6 @@ constexpr int kSpeed = 3;
 constexpr int kLowerSpeed = 2;
 constexpr int kLowerAltitude = 3;
 
-void ClearPresses(CMainDisplay& d)
-{
-    d.m_homePressed = false;
-    d.m_mapButtonPressed = false;
-    d.m_lockButtonPressed = false;
-    d.m_lightsButtonPressed = false;
-    d.m_padZone = 0;
-    d.m_bandZone = 0;
-    d.LowerScreens().m_pressedZone = 0;
-}
-
 void UpperUp(CMainDisplay& d)
 {
     if (d.m_upperScreen == kMap && d.m_mapZoom < 15.0f)
@@ -160,7 +149,7 @@ TouchAction TouchRelease(CMainDisplay& d, int x, int y)
         d.m_upperScreen = 1;
         d.m_lowerScreen = 1;
     }
-    ClearPresses(d);
+    d.ClearPresses();
     return action;
 }
 
@@ -172,10 +161,7 @@ void KeyDown(CMainDisplay& d, int key)
         case kKeyRight: StepUpper(d, true); break;
         case kKeyUp: UpperUp(d); break;
         case kKeyDown: UpperDown(d); break;
-        case kKeyAction:
-            d.m_ignoreNextOk = true;
-            d.CentreAction();
-            break;
+        case kKeyAction: d.CentreAction(); break;
         default: break;
         }
         return;

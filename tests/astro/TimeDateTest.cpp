@@ -185,10 +185,12 @@ TEST(TimeDateTest, OnlyAWholeTimeOfDayIsComplete)
     EXPECT_FALSE(IsCompleteTimeText(nullptr));
 }
 
-// The receiver's texts read without the clock must give what the clock's
-// value overwritten by them gives; texts that leave a field to the clock still
-// take it from there.
-TEST(TimeDateTest, FromTextsEqualsTheClockOverwrittenByTheTexts)
+// The receiver's texts are UTC: the fields they leave to the clock come from
+// its UTC reading (a cold start, before the receiver has a time), never from
+// its local one, which the local time offset would then move a second time.
+// Whole texts need no clock; either way the result is the clock's UTC moment
+// overwritten by the texts.
+TEST(TimeDateTest, FromTextsIsTheClocksUtcMomentOverwrittenByTheTexts)
 {
     struct Case {
         const char* time;
@@ -199,31 +201,34 @@ TEST(TimeDateTest, FromTextsEqualsTheClockOverwrittenByTheTexts)
         {"12:34:56.789", "17/05/24xyz"}, {"12:34:56", "1/05/24"}, {"", "17/05/24"},
         {"  :  :  ", "        "}, {"12:35", "17/05/24"}, {"24:00:00", "17/05/24"},
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string before = CTimeDate().TimeText();
-        std::string differences;
-        for (const Case& c : cases) {
-            CTimeDate expected;
-            expected.SetTexts(c.time, c.date);
-            const CTimeDate got = CTimeDate::FromTexts(c.time, c.date);
-            int a[6];
-            int b[6];
-            got.GetTime(a[0], a[1], a[2]);
-            got.GetDate(a[3], a[4], a[5]);
-            expected.GetTime(b[0], b[1], b[2]);
-            expected.GetDate(b[3], b[4], b[5]);
-            if (std::string(got.TimeText()) != expected.TimeText() ||
-                std::string(got.DateText()) != expected.DateText() || !std::equal(a, a + 6, b))
-                differences += std::string(" [") + c.time + " " + c.date + "]";
-        }
-        // A second that turned over meanwhile would explain a difference in a
-        // field the clock gave: then the round is taken again.
-        if (std::string(CTimeDate().TimeText()) != before)
-            continue;
-        EXPECT_EQ(differences, "");
-        return;
+    testsupport::FakeClock clock;
+    clock.SetLocal(2026, 12, 18, 13, 22, 41);
+    clock.SetUtc(2026, 12, 18, 12, 22, 41);
+    testsupport::FakeClock utcAsLocal;
+    utcAsLocal.m_local = clock.m_utc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " " + c.date);
+        CTimeDate expected(utcAsLocal);
+        expected.SetTexts(c.time, c.date);
+        const CTimeDate got = CTimeDate::FromTexts(c.time, c.date, clock);
+        int a[6];
+        int b[6];
+        got.GetTime(a[0], a[1], a[2]);
+        got.GetDate(a[3], a[4], a[5]);
+        expected.GetTime(b[0], b[1], b[2]);
+        expected.GetDate(b[3], b[4], b[5]);
+        EXPECT_STREQ(got.TimeText(), expected.TimeText());
+        EXPECT_STREQ(got.DateText(), expected.DateText());
+        EXPECT_TRUE(std::equal(a, a + 6, b));
     }
-    FAIL() << "the clock kept turning over";
+    // Blanks for both, as a receiver without a time sends them: the UTC now.
+    const CTimeDate cold = CTimeDate::FromTexts("  :  :  ", "  /  /  ", clock);
+    EXPECT_STREQ(cold.TimeText(), "12:22:41");
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    cold.GetDate(day, month, year);
+    EXPECT_EQ(day * 10000 + month * 100 + year, 181226);
 }
 
 TEST(TimeDateTest, OnlyAWholeDateIsComplete)

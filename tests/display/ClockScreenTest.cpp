@@ -77,6 +77,38 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"seconds_move_every_hand", "000015", 0, 15.0 / 240.0, 1.5, 90.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Before the receiver has a time the hands show the device's local time,
+// moved by the offset once; before a fix there is no sun or moon to show.
+TEST_F(ClockScreenTest, ColdStartShowsTheDevicesTimeAndNoSunOrMoon)
+{
+    ColdStart();
+    Draw();
+    const auto hands = Hands(ScreenColours::From(settings).hands1);
+    ASSERT_EQ(hands.size(), 3u);
+    const double want[3] = {(13 + 22 / 60.0 + 41 / 3600.0) * 15.0, (22 + 41 / 60.0) * 6.0, 41 * 6.0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(std::remainder(AngleOf(Tip(hands[i])) - want[i], 360.0), 0.0, 2.0) << "hand " << i;
+    const auto bodyMarks = [this] {
+        int marks = 0;
+        for (const DrawCall& c : upper.calls)
+            marks += (c.op == "Ellipse" || (c.op == "Line" && c.pen.width == 3)) &&
+                     (c.pen.colour == kYellow || c.pen.colour == kWhite);
+        return marks;
+    };
+    EXPECT_EQ(bodyMarks(), 0) << "neither at north on the horizon nor ticks at start-up time";
+
+    SetBody(sun, 180.0, 10.0);
+    SetBody(moon, 90.0, 20.0);
+    CTimeDate rise;
+    rise.SetTimeText("07:00:00");
+    CTimeDate set;
+    set.SetTimeText("19:00:00");
+    sun.SetRiseSet(rise, set);
+    moon.SetRiseSet(rise, set);
+    Draw();
+    EXPECT_EQ(bodyMarks(), 6) << "two discs and two ticks each, once known";
+}
+
 TEST(ClockGeometry, HandCornersAtSixAndHalfPastOne)
 {
     platform::Point p[3];

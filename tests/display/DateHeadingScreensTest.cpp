@@ -83,6 +83,17 @@ TEST_F(HeadingScreenTest, DrawsSkyGroundMarkAndVisibleLettersAtTheHorizon)
     EXPECT_EQ(sunDisc[0].rect.top, 70);
 }
 
+TEST_F(HeadingScreenTest, NoSunOrMoonBeforeTheFirstFix)
+{
+    ColdStart();
+    Draw();
+    EXPECT_TRUE(lower.Calls("Ellipse").empty()) << "not at north on the horizon";
+    SetBody(sun, 0.0, 0.0);
+    SetBody(moon, 20.0, 10.0);
+    Draw();
+    EXPECT_EQ(lower.Calls("Ellipse").size(), 2u);
+}
+
 TEST_F(HeadingScreenTest, NearbyWaypointLabelsStackUpwards)
 {
     FeedRmc("120000", true, 30.0, 0.0);
@@ -165,6 +176,32 @@ TEST_F(DateScreenTest, TableOfSunAndMoonAndTheTimeZone)
     EXPECT_EQ(zone[0].rect.right, 240);
     EXPECT_EQ(zone[0].rect.bottom, 100);
     EXPECT_EQ(zone[0].format & platform::kTextSingleLine, 0u) << "the name wraps";
+}
+
+// Before a fix (and, for the moon's times, before its search) the table
+// leaves the values blank; the date is the device's, moved once.
+TEST_F(DateScreenTest, ColdStartLeavesTheSunAndMoonBlank)
+{
+    ColdStart();
+    Draw();
+    EXPECT_EQ(lower.Texts("18/12/26").size(), 1u);
+    const auto valuesIn = [this](int column) {
+        int values = 0;
+        for (const DrawCall& t : lower.Calls("Text"))
+            values += t.rect.left == column && t.rect.top >= 38;
+        return values;
+    };
+    EXPECT_EQ(valuesIn(65), 0) << "the sun";
+    EXPECT_EQ(valuesIn(110), 0) << "the moon";
+
+    SetBody(sun, 180.0, 10.0);
+    SetBody(moon, 90.0, 20.0);
+    CTimeDate rise;
+    rise.SetTimeText("07:00:00");
+    sun.SetRiseSet(rise, rise);
+    Draw();
+    EXPECT_EQ(valuesIn(65), 4);
+    EXPECT_EQ(valuesIn(110), 2) << "the moon's angles, its times still to come";
 }
 
 TEST_F(DateScreenTest, NoneWithoutZoneInformation)

@@ -131,6 +131,31 @@ TEST_F(HistoryGraphsTest, SpeedChartBelowOneHundredAndItsLineModes)
     EXPECT_TRUE(lower.Calls("Pixel").empty());
 }
 
+TEST_F(HistoryGraphsTest, AStoppedCarPlotsOnTheBottomRowInDotsAndLines)
+{
+    AddPoints({0.0, 30.0, 0.0, 0.0});
+    motion.Update(0.0, 0.0, 80004.0);
+    DrawSpeedChart(lower, ScreenColours::From(settings), Model(), 0, 0);
+    for (int x : {240, 239, 237}) {
+        const DrawCall* stopped = PixelAt(x);
+        ASSERT_NE(stopped, nullptr) << x;
+        EXPECT_EQ(stopped->points[0].y, 99) << x;
+        EXPECT_EQ(stopped->colour, ScreenColours::From(settings).graphs) << x;
+    }
+    ASSERT_NE(PixelAt(238), nullptr);
+    EXPECT_EQ(PixelAt(238)->points[0].y, 70) << "30 km/h keeps its row";
+    EXPECT_EQ(PixelAt(236), nullptr) << "nothing before the first fix, which is no stop";
+
+    lower.calls.clear();
+    DrawSpeedChart(lower, ScreenColours::From(settings), Model(), 2, 0);
+    const auto poly = lower.Calls("Polyline");
+    ASSERT_EQ(poly.size(), 1u);
+    ASSERT_EQ(poly[0].points.size(), 2u) << "the start and the one point mode 2 takes";
+    EXPECT_EQ(poly[0].points[0].y, 99);
+    EXPECT_EQ(poly[0].points[1].y, 99);
+    EXPECT_EQ(poly[0].points[1].x, 240);
+}
+
 TEST_F(HistoryGraphsTest, AltitudeChartAt1234MetresMetric)
 {
     AddPoints({50.0, 50.0, 50.0}, {1434.0, 1034.0, 1234.0});

@@ -156,14 +156,17 @@ void SendMouse(QWidget& to, QEvent::Type type, QPointF at)
 }
 
 // Return and the keypad's Enter are the OK command: back to the home screen
-// (through the worker's pause), unless the action key asked to swallow one.
-TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
+// (through the worker's pause), also straight after the space bar's action
+// key, which sends no OK of its own here that the first Enter would stand for.
+TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommandAlsoAfterTheActionKey)
 {
     for (const bool keypad : {false, true}) {
         SCOPED_TRACE(keypad ? "keypad Enter" : "Return");
         CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        dlg.Display().m_upperScreen = 3;  // the action key resets the top speed
+        motion.Update(20.0, 0.0, 1.0);
+        ASSERT_GT(motion.MaxSpeed(), 0.0);
         std::vector<int> reasons;
-        bool swallowed = false;
         QElapsedTimer clock;
         qint64 homeAfter = 0;
         dlg.m_runHome = [&](CHomeDlg& h) {
@@ -173,10 +176,7 @@ TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
                 return CHomeDlg::kExit;
             }
             QTimer::singleShot(50, &dlg, [&] {
-                // The action key's OK is swallowed once.
-                dlg.Display().m_ignoreNextOk = true;
-                SendKey(dlg, Qt::Key_Return);
-                swallowed = !dlg.Display().m_ignoreNextOk && dlg.OnMainScreens();
+                SendKey(dlg, Qt::Key_Space);
                 clock.start();
                 if (keypad)
                     SendKey(dlg, Qt::Key_Enter, Qt::KeypadModifier);
@@ -186,7 +186,7 @@ TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommand)
             return CHomeDlg::kMainScreens;
         };
         dlg.exec();
-        EXPECT_TRUE(swallowed);
+        EXPECT_DOUBLE_EQ(motion.MaxSpeed(), 0.0) << "the action key acted";
         ASSERT_EQ(reasons.size(), 2u);
         EXPECT_EQ(reasons[1], kPauseUser) << "the OK command, not the data-loss pause";
         EXPECT_LT(homeAfter, 1500);
@@ -225,6 +225,75 @@ TEST_F(MainDisplayWindow, DoubleTapActsOnlyOnce)
     dlg.exec();
     EXPECT_EQ(upperAfter, 3) << "one step for the double tap, one for the tap";
     EXPECT_EQ(lowerAfter, 2) << "one step for the double tap";
+}
+
+// A pad held while the home screen comes (data lost, Enter, the focus gone)
+// lets go over the home screen; back on the screens, no redraw may show it
+// still pressed.
+TEST_F(MainDisplayWindow, APadHeldWhenTheHomeScreenComesIsNotDrawnPressedAfterIt)
+{
+    enum class Leave { DataLost, Enter, FocusGone };
+    for (const Leave leave : {Leave::DataLost, Leave::Enter, Leave::FocusGone}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        QWidget elsewhere;
+        char gsv[] = "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*78";
+        gps.ParseSentence(gsv, false);
+        const auto redraw = [&dlg] {
+            for (unsigned event : {WM_GPS_GSV, WM_GPS_EPOCH_END}) {
+                platform::PostedMessageEvent e({event, 0, 0});
+                QCoreApplication::sendEvent(&dlg, &e);
+            }
+        };
+        QImage unpressed;
+        QImage held;
+        QImage after;
+        int homes = 0;
+        dlg.m_runHome = [&](CHomeDlg&) {
+            ++homes;
+            if (homes > 2)
+                return CHomeDlg::kExit;
+            QTimer::singleShot(0, &dlg, [&] {
+                if (homes == 2) {
+                    redraw();
+                    after = resources.m_upperSurface.Image().copy();
+                    dlg.RequestExit();
+                    return;
+                }
+                redraw();
+                redraw();  // as it stands from the second picture on
+                unpressed = resources.m_upperSurface.Image().copy();
+                SendMouse(dlg, QEvent::MouseButtonPress, QPointF(120, 30));  // the up pad, held
+                redraw();
+                held = resources.m_upperSurface.Image().copy();
+                switch (leave) {
+                case Leave::DataLost: windows.Post(dlg.m_hOwnWnd, WM_GPS_PAUSED, kPauseDataLost, 0); break;
+                case Leave::Enter: SendKey(dlg, Qt::Key_Return); break;
+                case Leave::FocusGone:
+                    elsewhere.show();
+                    elsewhere.activateWindow();
+                    QApplication::setActiveWindow(&elsewhere);
+                    break;
+                }
+            });
+            return CHomeDlg::kMainScreens;
+        };
+        QTimer::singleShot(8000, &dlg, [&] { dlg.done(QDialog::Rejected); });  // a stuck test fails, not hangs
+        dlg.exec();
+        ASSERT_EQ(homes, 2) << "the home screen came and went";
+        ASSERT_FALSE(unpressed.isNull());
+        // The highlight's grey dashes on the up pad's edges; the rest of
+        // the picture may differ in the gaps of other dashed lines.
+        const auto padGrey = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y <= 60; ++y)
+                for (int x = 80; x <= 160; ++x)
+                    n += image.pixel(x, y) == qRgb(128, 128, 128);
+            return n;
+        };
+        EXPECT_GT(padGrey(held), padGrey(unpressed) + 20) << "the held pad shows while the screens are up";
+        EXPECT_EQ(padGrey(after), padGrey(unpressed)) << "and no longer once they are back";
+    }
 }
 
 // The worker's answer to the data-loss pause and the window's own fallback

@@ -23,6 +23,7 @@ protected:
         model.sun = &sun;
         model.moon = &moon;
         model.timeOffset = &offset;
+        model.clock = &clock;
         return model;
     }
 
@@ -40,6 +41,17 @@ protected:
     static constexpr double kLon = (7.1232 / 60.0) * kDegToRad;
     static double LatNorth(double metres) { return kLat + metres / 6378135.0; }
     static double LonEast(double metres) { return kLon + metres / (6378135.0 * std::cos(kLat)); }
+
+    // A receiver without a time yet, and a device at 13:22:41 in Paris in
+    // winter (12:22:41 UTC) with the offset taken from it.
+    void ColdStart()
+    {
+        clock.SetLocal(2026, 12, 18, 13, 22, 41);
+        clock.SetUtc(2026, 12, 18, 12, 22, 41);
+        clock.SetZone(1, -60, "Central European Standard Time", 0, "Central European Summer Time", -60);
+        offset.InitLocalTimeOffset(clock);
+        Feed("GPRMC,,V,,,,,,,,,,N");
+    }
 
     void SetBody(CBodyPosition& body, double azimuthDegrees, double elevationDegrees)
     {

@@ -110,6 +110,42 @@ TEST_F(SpeedScreen, DialTop200HasTicksEveryTenLabelsEveryTwentyAndMinorTicks)
     EXPECT_EQ(gauge.DialPoint(200, 100).y, 170);
 }
 
+// The default top, 140 mph, is 139.99999 mph once multiplied out, and a
+// little over 140 once the file has kept it as a float: both show 140 with
+// its label and tick, as the Displays window shows it. In kph the same
+// speed is 225.3 and the dial ends on the 225 the window shows.
+TEST_F(SpeedScreen, TheDefaultDialTopEndsOnTheWholeTopShown)
+{
+    const CSettings defaults(day, night);
+    struct Case {
+        int units;
+        double stored;
+        double top;
+        int lastMark;  // the last label and major tick
+    } const cases[] = {
+        {1, defaults.m_dialTop, 140.0, 140},
+        {1, static_cast<float>(defaults.m_dialTop), 140.0, 140},
+        {kKph, defaults.m_dialTop, 225.0, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.SetUnits(c.units);
+        settings.m_dialTop = c.stored;
+        Draw({});
+        const CSpeedGauge gauge(settings, car);
+        EXPECT_DOUBLE_EQ(gauge.DialTop(), c.top);
+        ASSERT_FALSE(Labels().empty());
+        EXPECT_EQ(Labels().back(), std::to_string(c.lastMark));
+        const Point inner = gauge.DialPoint(c.lastMark, 70);
+        const Point outer = gauge.DialPoint(c.lastMark, 121);
+        int ticks = 0;
+        for (const DrawCall& line : Lines(kColours.ticks))
+            ticks += line.points[0].x == inner.x && line.points[0].y == inner.y && line.points[1].x == outer.x &&
+                     line.points[1].y == outer.y;
+        EXPECT_EQ(ticks, 1) << "the major tick at " << c.lastMark;
+    }
+}
+
 TEST_F(SpeedScreen, DialTop500HasTicksEveryTwentyLabelsEveryFortyAndNoMinorTicks)
 {
     Zones(60, 70, 90, 100, 500);

@@ -49,6 +49,7 @@ protected:
         MainDisplayModel model{settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints};
         model.sky = &sky;
         model.routeProgress = &progress;
+        model.clock = &clock;
         return model;
     }
 
@@ -133,6 +134,38 @@ TEST_F(StatusBand, TimeAndSpeedModes)
     DrawStatusBand(band, settings, gps, &sky, in);
     EXPECT_EQ(band.Texts("18.5").size(), 1u);
     EXPECT_EQ(band.Texts("kph").size(), 1u);
+}
+
+// A cold start at 13:22:41 in Paris in winter: the band shows the device's
+// time, moved to local time once. Until a fix has given the sun's rise and
+// set, whether the receiver has a time yet or not, the Auto colours stay the
+// set last used and the headlight stays grey.
+TEST_F(StatusBand, ColdStartShowsTheDevicesTimeAndKeepsTheColours)
+{
+    clock.SetLocal(2026, 12, 18, 13, 22, 41);
+    clock.SetUtc(2026, 12, 18, 12, 22, 41);
+    clock.SetZone(1, -60, "Central European Standard Time", 0, "Central European Summer Time", -60);
+    offset.InitLocalTimeOffset(clock);
+    settings.m_colourMode = kAutoMode;
+    const struct {
+        const char* rmc;
+        const char* shown;
+    } receivers[] = {
+        {"GPRMC,,V,,,,,,,,,,N", "13:22:41"},  // no time yet
+        {"GPRMC,120000.000,V,,,,,,,181226,,,N", "13:00:00"},  // a time, no fix
+    };
+    for (const auto& r : receivers) {
+        for (const int lastUsed : {0, 1}) {
+            SCOPED_TRACE(std::string(r.rmc) + (lastUsed != 0 ? " after night" : " after day"));
+            Feed(r.rmc);
+            settings.SetNight(lastUsed);
+            band.calls.clear();
+            banded.OnRmc();
+            EXPECT_EQ(band.Texts(r.shown).size(), 1u);
+            EXPECT_EQ(settings.m_night, lastUsed);
+            EXPECT_EQ(ButtonIcon(0), kBitmapHeadlightGrey);
+        }
+    }
 }
 
 TEST_F(StatusBand, SatelliteButtonFollowsTheFixFlag)

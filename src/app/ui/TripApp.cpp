@@ -199,6 +199,7 @@ bool CTripApp::InitInstance()
     model.sun = &globals.sun;
     model.moon = &globals.moon;
     model.timeOffset = &globals.timeOffset;
+    model.clock = &clock;
     MainDisplayWorkers workers;
     workers.initLocalTimeOffset = [&] { globals.timeOffset.InitLocalTimeOffset(clock); };
     workers.loadLastFiles = [&] { LoadLastFiles(globals, ui); };

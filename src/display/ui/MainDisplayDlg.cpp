@@ -202,6 +202,9 @@ void CMainDisplayDlg::GoHome(int reason)
         return;
     m_goingHome = true;
     m_display.ResetNoDataTicks();
+    // A finger still down lets go over the home screen: its press would
+    // otherwise stay drawn on the screens when they come back.
+    m_display.ClearPresses();
     StopMonitor();
     if (m_workers.quitOnHome)
         m_workers.quitOnHome();
@@ -457,6 +460,8 @@ void CMainDisplayDlg::keyPressEvent(QKeyEvent* e)
 {
     // The desktop's arrow keys are the device's direction keys and the space
     // bar its action key; Enter and Escape stay the OK and Cancel commands.
+    // Unlike the device's action key, the space bar sends no OK along with
+    // it, so no OK is waited for and ignored after it.
     static const struct {
         int qtKey;
         int deviceKey;
@@ -488,9 +493,7 @@ void CMainDisplayDlg::changeEvent(QEvent* e)
 void CMainDisplayDlg::accept()
 {
     // The OK command returns to the home screen; the window stays.
-    if (!m_display.m_ignoreNextOk)
-        PauseWorker(kPauseUser);
-    m_display.m_ignoreNextOk = false;
+    PauseWorker(kPauseUser);
 }
 
 void CMainDisplayDlg::reject()
