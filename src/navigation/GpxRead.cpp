@@ -11,6 +11,7 @@
 
 #include "navigation/Gpx.h"
 #include "navigation/GpxTime.h"
+#include "navigation/NameText.h"
 #include "platform/FileIo.h"
 
 namespace {
@@ -103,6 +104,17 @@ int Characters(std::string_view text)
     for (const char c : text)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return count;
+}
+
+// A name or abbreviation cut to what its list keeps. A cut that ends on a
+// blank (or on a line break, which the list turns into one) would be written
+// to the next GPX with that blank, and trimmed when that file is read: the
+// cut is trimmed here, so what is imported once comes back the same.
+std::string Fitted(std::string_view text, int maxChars)
+{
+    char cut[NameBytes(kNameChars)];  // no list keeps more
+    CopyName(cut, sizeof cut, text, maxChars);
+    return std::string(Trim(cut));
 }
 
 // Deepest element nesting, walked without recursion.
@@ -276,7 +288,7 @@ void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Cou
             proximity > kMaxProximity)
             proximity = 0.0;
         counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
-        out.waypoints.AddWaypoint(proximity, lat, lon, name, abbrev);
+        out.waypoints.AddWaypoint(proximity, lat, lon, Fitted(name, kNameChars), Fitted(abbrev, kAbbrevChars));
     }
 }
 
@@ -309,7 +321,7 @@ void ReadRoute(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts&
             }
             const std::string name = NameOf(names, node, "Route point " + std::to_string(index));
             counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
-            out.route.AppendPoint(lat, lon, name);
+            out.route.AppendPoint(lat, lon, Fitted(name, kNameChars));
         }
     }
 }

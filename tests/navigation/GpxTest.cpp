@@ -108,6 +108,46 @@ TEST(Gpx, WaypointAndRouteRoundTrip)
     EXPECT_STREQ(w.abbrev, "No ab");
 }
 
+// Found by the GPX round-trip fuzzing harness: a name cut to what the list
+// keeps (the abbreviation taken from a longer name, a long route point name)
+// ended on a blank, which the GPX written from the lists kept and the next
+// reading trimmed, so the files of a second import differed from the first.
+TEST(Gpx, NamesCutAtABlankComeBackTheSameFromTheGpxWritten)
+{
+    GpxContents first;
+    std::string message;
+    ASSERT_TRUE(LoadGpxFile(std::string(DRAVONA_SOURCE_DIR) + "/tests/navigation/gpx/names-cut-at-a-blank.gpx",
+                            first, message))
+        << message;
+    ASSERT_EQ(first.waypoints.Count(), 2);
+    ASSERT_EQ(first.route.Count(), 1);
+    Waypoint w;
+    first.waypoints.GetWaypoint(0, w);
+    EXPECT_STREQ(w.abbrev, "p 17");
+    first.waypoints.GetWaypoint(1, w);
+    EXPECT_STREQ(w.abbrev, "Stop");
+    RoutePoint r;
+    first.route.GetPoint(0, r);
+    EXPECT_STREQ(r.name, "A route point whose fiftieth character is a blank");
+
+    GpxExport what;
+    what.waypoints = &first.waypoints;
+    what.route = &first.route;
+    GpxContents second;
+    ASSERT_TRUE(ReadGpxText(WriteGpxText(what), second, message)) << message;
+    ASSERT_EQ(second.waypoints.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        Waypoint a, b;
+        first.waypoints.GetWaypoint(i, a);
+        second.waypoints.GetWaypoint(i, b);
+        EXPECT_STREQ(a.name, b.name);
+        EXPECT_STREQ(a.abbrev, b.abbrev);
+    }
+    RoutePoint again;
+    ASSERT_TRUE(second.route.GetPoint(0, again));
+    EXPECT_STREQ(r.name, again.name);
+}
+
 TEST(Gpx, LimitsOfTheListsWithTheirMessages)
 {
     std::string body;
