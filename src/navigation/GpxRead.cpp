@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kMaxElevation = 100000.0;
 constexpr double kMaxProximity = 1.0e6;
+// m/s, beyond any vehicle: a speed read or worked out beyond it is unknown.
+constexpr double kMaxSpeed = 1.0e4;
 constexpr double kEarthRadius = 6371000.0;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -173,7 +175,11 @@ void FillMotion(std::vector<ReadPoint>& points)
         Leg(points[i - 1].point, p.point, metres, bearing);
         if (!p.hasCourse && metres > 0.0)
             p.point.course = bearing;
-        if (!p.hasSpeed && PointSeconds(points[i - 1].point, t0) && PointSeconds(p.point, t1) && t1 > t0)
+        // A leg too fast to be driven (a jump in the file) would give a speed
+        // the next reading of the GPX written from the track refuses, and
+        // works out again from positions rounded in between.
+        if (!p.hasSpeed && PointSeconds(points[i - 1].point, t0) && PointSeconds(p.point, t1) && t1 > t0 &&
+            metres / (t1 - t0) < kMaxSpeed)
             p.point.speed = metres / (t1 - t0);
     }
     if (points.size() > 1) {
@@ -229,7 +235,7 @@ void ReadTrackPoint(const Names& names, pugi::xml_node node, std::vector<ReadPoi
         ParseGpxTime(Trim(time), r.point);
     const char* speedText = speed[0] != nullptr ? speed[0] : speed[1];
     const char* courseText = course[0] != nullptr ? course[0] : course[1];
-    if (speedText != nullptr && ReadNumber(speedText, value) && value >= 0.0 && value < 1.0e4) {
+    if (speedText != nullptr && ReadNumber(speedText, value) && value >= 0.0 && value < kMaxSpeed) {
         r.point.speed = value;
         r.hasSpeed = true;
     }

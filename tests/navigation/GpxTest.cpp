@@ -148,6 +148,30 @@ TEST(Gpx, NamesCutAtABlankComeBackTheSameFromTheGpxWritten)
     EXPECT_STREQ(r.name, again.name);
 }
 
+// Found by the GPX round-trip fuzzing harness: a leg too fast to be driven
+// (48 degrees in five minutes) gave a speed the reader refuses from a file,
+// so the next import of the GPX written from the track worked it out again
+// from rounded positions, and the track changed at every round trip.
+TEST(Gpx, ALegTooFastToDriveLeavesTheSpeedUnknownAndTheRoundTripStable)
+{
+    GpxContents first;
+    std::string message;
+    ASSERT_TRUE(LoadGpxFile(std::string(DRAVONA_SOURCE_DIR) + "/tests/navigation/gpx/leg-too-fast-to-drive.gpx",
+                            first, message))
+        << message;
+    ASSERT_EQ(first.track.size(), 3u);
+    // Newest first: the last leg is 111 m in ten seconds, the one before a jump.
+    EXPECT_NEAR(first.track[0].speed, 11.1, 0.1);
+    EXPECT_EQ(first.track[1].speed, 0.0);
+    GpxExport what;
+    what.track = &first.track;
+    GpxContents second;
+    ASSERT_TRUE(ReadGpxText(WriteGpxText(what), second, message)) << message;
+    ASSERT_EQ(second.track.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(second.track[i].speed, first.track[i].speed, 1e-6) << i;
+}
+
 TEST(Gpx, LimitsOfTheListsWithTheirMessages)
 {
     std::string body;
