@@ -293,6 +293,10 @@ void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Cou
         if (!ReadNumber(names.Ours(node, "proximity").text().get(), proximity) || proximity < 0.0 ||
             proximity > kMaxProximity)
             proximity = 0.0;
+        // The waypoint file keeps its numbers as 32-bit floats: held as the
+        // file gives it back, the proximity of an import is saved and loaded
+        // unchanged (90.1 would be saved as 90.100000, loaded as 90.099998).
+        proximity = static_cast<float>(proximity);
         counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
         out.waypoints.AddWaypoint(proximity, lat, lon, Fitted(name, kNameChars), Fitted(abbrev, kAbbrevChars));
     }

@@ -172,6 +172,31 @@ TEST(Gpx, ALegTooFastToDriveLeavesTheSpeedUnknownAndTheRoundTripStable)
         EXPECT_NEAR(second.track[i].speed, first.track[i].speed, 1e-6) << i;
 }
 
+// Found by the GPX round-trip fuzzing harness: a proximity of 90.1 was
+// written to the waypoint file as 90.100000, which the file's reader gives
+// back as the float 90.099998, so the file changed at the next save.
+TEST(Gpx, AnImportedProximityIsSavedAndLoadedUnchanged)
+{
+    GpxContents read;
+    std::string message;
+    ASSERT_TRUE(ReadGpxText(Gpx("<wpt lat=\"52.2\" lon=\"0.14\"><name>Stop 9</name><extensions>"
+                                "<d:proximity>90.1</d:proximity></extensions></wpt>",
+                                "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                "xmlns:d=\"urn:x-dravona:gpx-extensions:1\">"),
+                            read, message))
+        << message;
+    Waypoint w;
+    ASSERT_TRUE(read.waypoints.GetWaypoint(0, w));
+    EXPECT_NEAR(w.proximity, 90.1, 1e-5);
+    std::string saved;
+    read.waypoints.WriteText(saved);
+    CWaypointList loaded;
+    ASSERT_TRUE(loaded.ReadText(saved));
+    std::string again;
+    loaded.WriteText(again);
+    EXPECT_EQ(saved, again);
+}
+
 TEST(Gpx, LimitsOfTheListsWithTheirMessages)
 {
     std::string body;
