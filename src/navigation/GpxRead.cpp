@@ -11,12 +11,15 @@
 
 #include "navigation/Gpx.h"
 #include "navigation/GpxTime.h"
+#include "navigation/NameText.h"
 #include "platform/FileIo.h"
 
 namespace {
 
 constexpr double kMaxElevation = 100000.0;
 constexpr double kMaxProximity = 1.0e6;
+// m/s, beyond any vehicle: a speed read or worked out beyond it is unknown.
+constexpr double kMaxSpeed = 1.0e4;
 constexpr double kEarthRadius = 6371000.0;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -105,6 +108,17 @@ int Characters(std::string_view text)
     return count;
 }
 
+// A name or abbreviation cut to what its list keeps. A cut that ends on a
+// blank (or on a line break, which the list turns into one) would be written
+// to the next GPX with that blank, and trimmed when that file is read: the
+// cut is trimmed here, so what is imported once comes back the same.
+std::string Fitted(std::string_view text, int maxChars)
+{
+    char cut[NameBytes(kNameChars)];  // no list keeps more
+    CopyName(cut, sizeof cut, text, maxChars);
+    return std::string(Trim(cut));
+}
+
 // Deepest element nesting, walked without recursion.
 int Depth(pugi::xml_node root)
 {
@@ -161,7 +175,11 @@ void FillMotion(std::vector<ReadPoint>& points)
         Leg(points[i - 1].point, p.point, metres, bearing);
         if (!p.hasCourse && metres > 0.0)
             p.point.course = bearing;
-        if (!p.hasSpeed && PointSeconds(points[i - 1].point, t0) && PointSeconds(p.point, t1) && t1 > t0)
+        // A leg too fast to be driven (a jump in the file) would give a speed
+        // the next reading of the GPX written from the track refuses, and
+        // works out again from positions rounded in between.
+        if (!p.hasSpeed && PointSeconds(points[i - 1].point, t0) && PointSeconds(p.point, t1) && t1 > t0 &&
+            metres / (t1 - t0) < kMaxSpeed)
             p.point.speed = metres / (t1 - t0);
     }
     if (points.size() > 1) {
@@ -217,7 +235,7 @@ void ReadTrackPoint(const Names& names, pugi::xml_node node, std::vector<ReadPoi
         ParseGpxTime(Trim(time), r.point);
     const char* speedText = speed[0] != nullptr ? speed[0] : speed[1];
     const char* courseText = course[0] != nullptr ? course[0] : course[1];
-    if (speedText != nullptr && ReadNumber(speedText, value) && value >= 0.0 && value < 1.0e4) {
+    if (speedText != nullptr && ReadNumber(speedText, value) && value >= 0.0 && value < kMaxSpeed) {
         r.point.speed = value;
         r.hasSpeed = true;
     }
@@ -275,8 +293,12 @@ void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Cou
         if (!ReadNumber(names.Ours(node, "proximity").text().get(), proximity) || proximity < 0.0 ||
             proximity > kMaxProximity)
             proximity = 0.0;
+        // The waypoint file keeps its numbers as 32-bit floats: held as the
+        // file gives it back, the proximity of an import is saved and loaded
+        // unchanged (90.1 would be saved as 90.100000, loaded as 90.099998).
+        proximity = static_cast<float>(proximity);
         counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
-        out.waypoints.AddWaypoint(proximity, lat, lon, name, abbrev);
+        out.waypoints.AddWaypoint(proximity, lat, lon, Fitted(name, kNameChars), Fitted(abbrev, kAbbrevChars));
     }
 }
 
@@ -309,7 +331,7 @@ void ReadRoute(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts&
             }
             const std::string name = NameOf(names, node, "Route point " + std::to_string(index));
             counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
-            out.route.AppendPoint(lat, lon, name);
+            out.route.AppendPoint(lat, lon, Fitted(name, kNameChars));
         }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sanitizer/common_interface_defs.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileIo.h"
 
@@ -79,6 +81,60 @@ inline void CheckStable(const std::string& first, const std::string& second, con
                      first.c_str(), second.c_str());
         std::abort();
     }
+}
+
+// Runs a command's entry point (argv[0] is the command's name) with what it
+// prints on stdout caught in printed and its stderr (the usage it repeats on
+// every refusal) sent to /dev/null; the sanitizers keep reporting to the real
+// stderr meanwhile. Returns the command's status.
+inline int RunQuietly(int (*run)(int, char**), std::vector<std::string> args, std::string& printed)
+{
+    struct Streams {
+        int realStderr;
+        int devNull;
+        int output;
+    };
+    static const Streams streams = [] {
+        Streams s{::dup(2), ::open("/dev/null", O_WRONLY | O_CLOEXEC),
+                  ::open(ScratchFile("stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+        if (s.realStderr < 0 || s.devNull < 0 || s.output < 0) {
+            std::perror("streams");
+            std::abort();
+        }
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(s.realStderr)));
+        return s;
+    }();
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1);
+    if (::ftruncate(streams.output, 0) != 0 || ::lseek(streams.output, 0, SEEK_SET) != 0 ||
+        ::dup2(streams.output, 1) < 0 || ::dup2(streams.devNull, 2) < 0) {
+        std::perror("redirect");
+        std::abort();
+    }
+    const int status = run(static_cast<int>(args.size()), argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(streams.realStderr, 2);
+    ::close(savedOut);
+    printed = FileText(ScratchFile("stdout"));
+    return status;
+}
+
+// The whole point lines of a drive journal's text (altitude lines begin "A").
+inline std::size_t JournalPointLines(std::string_view text)
+{
+    std::size_t points = 0;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        points += end > 0 && text[0] != 'A' ? 1 : 0;
+        text.remove_prefix(end + 1);
+    }
+    return points;
 }
 
 // Gives every "$...*XX" its right checksum, so mutated sentences get past the

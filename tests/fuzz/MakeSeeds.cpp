@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
 #include "app/ColourFile.h"
@@ -17,12 +22,15 @@
 #include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "motion/CarSetup.h"
+#include "gps/ReceiverRecorder.h"
+#include "navigation/DriveJournal.h"
 #include "navigation/Gpx.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
 #include "platform/FileIo.h"
 #include "platform/posix/FileRegistry.h"
+#include "platform/posix/TermiosSerial.h"
 #include "support/FakeSerialPort.h"
 
 namespace {
@@ -57,15 +65,21 @@ std::string Lines(const std::string& demo, std::size_t skip, int count)
     return demo.substr(start, end - start);
 }
 
+// A GPS interface without a port, for sentences handed to its parser.
+struct DemoGps {
+    CColourSet day;
+    CColourSet night;
+    CSettings settings{day, night};
+    testsupport::FakeSerialOpener ports;
+    platform::WindowTable windows;
+    CGpsInterface gps{ports, settings, windows};
+};
+
 // The demo's RMC fixes through the parser into a track, as the display records them.
 void FillTrack(const std::string& demo, CTrakStore& trak, CWaypointList& waypoints, CRouteList& route)
 {
-    CColourSet day;
-    CColourSet night;
-    CSettings settings(day, night);
-    testsupport::FakeSerialOpener ports;
-    platform::WindowTable windows;
-    CGpsInterface gps(ports, settings, windows);
+    DemoGps demoGps;
+    CGpsInterface& gps = demoGps.gps;
     std::size_t start = 0;
     int fixes = 0;
     while (start < demo.size() && fixes < 40) {
@@ -98,6 +112,68 @@ void FillTrack(const std::string& demo, CTrakStore& trak, CWaypointList& waypoin
             route.AppendPoint(newest.lat, newest.lon, name);
         }
     }
+}
+
+// The points of a drive, oldest first, into a drive journal, copied from the
+// disk before the drive ends (when it would become a ".trk").
+std::string JournalOf(const std::vector<TrakPoint>& drive, const std::string& folder)
+{
+    DriveJournalOptions options;
+    options.syncPeriod = std::chrono::milliseconds(0);
+    CDriveJournal journal(folder, options);
+    for (std::size_t i = 0; i < drive.size(); ++i) {
+        journal.Append(drive[i]);
+        if (i % 3 == 0)
+            journal.SetAltitude(drive[i].time, 18.0 + static_cast<double>(i));
+    }
+    std::string text;
+    for (int tries = 0; tries < 300; ++tries) {
+        text = platform::ReadFileBytes(journal.JournalPath(), 1 << 20).value_or("");
+        if (fuzz::JournalPointLines(text) == drive.size())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string trak = journal.Finish();
+    std::remove(trak.c_str());
+    return text;
+}
+
+// A drive in the journal harness's operations: 0, then the step of the time
+// in tenths of a second, latitude and longitude in 1/32768 of their half
+// ranges, speed, course, altitude (-32768 none) and the date as a byte (0
+// none, 255 the text follows); 2 waits for the writer; the altitude of the
+// newest point is 3 and the altitude.
+std::string JournalOperations(const std::vector<TrakPoint>& drive)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    std::string ops(1, '\x01');  // a writer that writes at once
+    auto put16 = [&ops](long value) {
+        const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -32768L, 32767L)));
+        ops += static_cast<char>(v & 0xff);
+        ops += static_cast<char>(v >> 8);
+    };
+    for (std::size_t i = 0; i < drive.size(); ++i) {
+        const TrakPoint& p = drive[i];
+        ops += '\0';
+        ops += static_cast<char>(i == 0 ? 0 : 10);
+        put16(std::lround(p.lat / (kPi / 2) * 32768.0));
+        put16(std::lround(p.lon / kPi * 32768.0));
+        ops += static_cast<char>(std::clamp(std::lround(p.speed / 0.37), 0L, 255L));
+        ops += static_cast<char>(std::clamp(std::lround(p.course / (360.0 / 256)), 0L, 255L));
+        put16(-32768L);  // no altitude yet
+        if (i == 0) {  // the fix's own date text
+            ops += '\xff';
+            ops.append(p.date, sizeof p.date - 1);
+        } else {
+            ops += static_cast<char>(i + 1);
+        }
+        if (i % 4 == 1) {
+            ops += '\x02';  // the writer takes the point first
+            ops += '\x03';
+            put16(72 + static_cast<long>(i));
+        }
+    }
+    return ops;
 }
 
 }  // namespace
@@ -172,6 +248,75 @@ int main(int argc, char** argv)
     older.replace(older.find(gpx11), gpx11.size(), kGpx10Namespace);
     older.replace(older.find("version=\"1.1\""), 13, "version=\"1.0\"");
     Put("gpx_file", "stops-1.0", older);
+    // The same through the program's own files and back.
+    Put("gpx_roundtrip", "drive-stops-route", WriteGpxText(all));
+    Put("gpx_roundtrip", "stops-1.0", older);
+    GpxExport track;
+    track.track = &points;
+    Put("gpx_roundtrip", "track", WriteGpxText(track));
+
+    // Journal: what an earlier drive left when it was cut short, then a drive
+    // of the program's writer (which waits before it writes) or of one that
+    // writes at once.
+    std::vector<TrakPoint> drive = TrakPointsOf(trak);
+    std::reverse(drive.begin(), drive.end());
+    drive.resize(std::min<std::size_t>(drive.size(), 16));
+    const std::string journal = JournalOf(drive, scratch + "/Traks");
+    ::rmdir((scratch + "/Traks").c_str());
+    const std::vector<TrakPoint> shortDrive(drive.begin(), drive.begin() + std::min<std::size_t>(drive.size(), 5));
+    Put("journal", "left-over-then-drive", journal + '\0' + JournalOperations(drive));
+    std::string waiting = JournalOperations(shortDrive);
+    waiting[0] = '\0';
+    Put("journal", "cut-tail-then-waiting-writer", journal.substr(0, journal.size() * 2 / 3) + '\0' + waiting);
+    Put("journal", "nothing-left", '\0' + JournalOperations(shortDrive));
+
+    // Replay: what the receiver recorder keeps of the drive, and a log saved
+    // with LF line ends that stops inside a sentence.
+    {
+        RecordingOptions options;
+        options.syncPeriod = std::chrono::milliseconds(0);
+        CReceiverRecorder recorder(scratch + "/Logs", 1781512200, options);
+        const std::string start = Lines(demo, 0, 24);
+        recorder.Take(start.data(), start.size());
+        recorder.Finish();
+        Put("replay_file", "recorded-start", platform::ReadFileBytes(recorder.FilePath(), 1 << 20).value_or(""));
+        std::remove(recorder.FilePath().c_str());
+        ::rmdir((scratch + "/Logs").c_str());
+    }
+    std::string lfOnly = Lines(demo, 3000, 13);
+    lfOnly.erase(std::remove(lfOnly.begin(), lfOnly.end(), '\r'), lfOnly.end());
+    Put("replay_file", "lf-cut", lfOnly.substr(0, lfOnly.size() - 20));
+
+    // Command line: the trip computer's options, and the sun command at the
+    // demo's first fix as the receiver's store writes its texts.
+    const std::string options[] = {"--scale", "2", "--fullscreen", "--main-screens", "--replay",
+                                   "demo/demo-drive.nmea", "--rate", "10", "--port", "3", "--quit-after", "90",
+                                   "--snapshot", "end.png", "--screens", "2,3,1"};
+    std::string line;
+    for (const std::string& option : options)
+        line += (line.empty() ? "" : std::string(1, '\0')) + option;
+    Put("command_line", "all-options", line);
+    {
+        DemoGps demoGps;
+        const std::string rmc = Lines(demo, 4, 1);
+        demoGps.gps.ParseSentence(rmc.substr(0, rmc.find('\r')).c_str(), false);
+        char date[9];
+        char time[9];
+        char lat[12];
+        char lon[13];
+        demoGps.gps.GetDateText(date);
+        demoGps.gps.GetTimeText(time);
+        demoGps.gps.GetLatText(lat);
+        demoGps.gps.GetLonText(lon);
+        Put("command_line", "sun-at-first-fix",
+            std::string("sun") + '\0' + "--date" + '\0' + date + '\0' + "--time" + '\0' + time + '\0' + "--lat" +
+                '\0' + lat + '\0' + "--lon" + '\0' + lon);
+    }
+
+    // Network sources: the two kinds as the GPS Setup window stores them.
+    Put("source_path", "tcp", "tcp://192.168.4.1:10110");
+    Put("source_path", "gpsd", "gpsd://localhost");
+    Put("source_path", "gpsd-v6", "gpsd://[::1]:2947/");
 
     CAlarmList alarms;
     AlarmEntry wake;
@@ -215,7 +360,24 @@ int main(int argc, char** argv)
         registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "TX", "OFF");
         registry.CommitChanges();
     }
-    Put("registry_file", "installed", platform::ReadFileBytes(scratch + "/registry", 1 << 20).value_or(""));
+    const std::string installed = platform::ReadFileBytes(scratch + "/registry", 1 << 20).value_or("");
+    Put("registry_file", "installed", installed);
+
+    // Settings at start: the registry, a zero byte, the configuration file.
+    Put("settings_registry", "installed-defaults", installed + '\0' + defaults);
+    Put("settings_registry", "installed-kph-cycling", installed + '\0' + changed);
+    {
+        platform::FileRegistry registry(scratch + "/registry");
+        registry.BeginChanges();
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, kTalkersValue, kTalkersGps);
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "TX", "ON");
+        registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", "COM9");
+        registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud", 460800);
+        registry.SetText(platform::RegistryRoot::CurrentUser, platform::kPortsKey, "COM1", "gpsd://localhost");
+        registry.CommitChanges();
+    }
+    Put("settings_registry", "gps-only-out-of-range-no-config",
+        platform::ReadFileBytes(scratch + "/registry", 1 << 20).value_or(""));
     for (const char* name : {"t.trk", "w.wpt", "r.rte", "a.alm", "c.set", "c.clr", "registry"})
         std::remove((scratch + "/" + name).c_str());
     ::rmdir(scratch.c_str());

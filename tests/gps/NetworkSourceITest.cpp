@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
+#include "platform/FileIo.h"
 #include "platform/WindowHandles.h"
 #include "platform/WorkerThread.h"
 #include "platform/posix/NetworkSource.h"
@@ -70,6 +72,28 @@ TEST(NetworkPath, ReadsHostAndPort)
         EXPECT_EQ(a.gpsd, c.gpsd) << c.path;
         EXPECT_EQ(a.host, c.host) << c.path;
         EXPECT_EQ(a.port, c.port) << c.path;
+    }
+}
+
+// A host with a control character in it is no host. Found by the source
+// path fuzzing harness: a zero byte (possible in a registry line) cut the
+// name the resolver saw, which would connect to some other host.
+TEST(NetworkPath, ControlCharactersNameNoHost)
+{
+    const std::optional<std::string> found = platform::ReadFileBytes(
+        std::string(DRAVONA_SOURCE_DIR) + "/tests/gps/fuzz-found/gpsd-host-of-zero-bytes", 1024);
+    ASSERT_TRUE(found);
+    const std::string cases[] = {
+        *found,
+        std::string("gpsd://localhost\0.example.org", 29),
+        "tcp://local\thost:10110",
+        "tcp://localhost\r:10110",
+        "gpsd://[::1\n]:2947",
+        "gpsd://local\x7fhost",
+    };
+    for (const std::string& path : cases) {
+        platform::NetworkAddress a;
+        EXPECT_FALSE(platform::ParseNetworkPath(path, a)) << path;
     }
 }
 

@@ -108,6 +108,95 @@ TEST(Gpx, WaypointAndRouteRoundTrip)
     EXPECT_STREQ(w.abbrev, "No ab");
 }
 
+// Found by the GPX round-trip fuzzing harness: a name cut to what the list
+// keeps (the abbreviation taken from a longer name, a long route point name)
+// ended on a blank, which the GPX written from the lists kept and the next
+// reading trimmed, so the files of a second import differed from the first.
+TEST(Gpx, NamesCutAtABlankComeBackTheSameFromTheGpxWritten)
+{
+    GpxContents first;
+    std::string message;
+    ASSERT_TRUE(LoadGpxFile(std::string(DRAVONA_SOURCE_DIR) + "/tests/navigation/gpx/names-cut-at-a-blank.gpx",
+                            first, message))
+        << message;
+    ASSERT_EQ(first.waypoints.Count(), 2);
+    ASSERT_EQ(first.route.Count(), 1);
+    Waypoint w;
+    first.waypoints.GetWaypoint(0, w);
+    EXPECT_STREQ(w.abbrev, "p 17");
+    first.waypoints.GetWaypoint(1, w);
+    EXPECT_STREQ(w.abbrev, "Stop");
+    RoutePoint r;
+    first.route.GetPoint(0, r);
+    EXPECT_STREQ(r.name, "A route point whose fiftieth character is a blank");
+
+    GpxExport what;
+    what.waypoints = &first.waypoints;
+    what.route = &first.route;
+    GpxContents second;
+    ASSERT_TRUE(ReadGpxText(WriteGpxText(what), second, message)) << message;
+    ASSERT_EQ(second.waypoints.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        Waypoint a, b;
+        first.waypoints.GetWaypoint(i, a);
+        second.waypoints.GetWaypoint(i, b);
+        EXPECT_STREQ(a.name, b.name);
+        EXPECT_STREQ(a.abbrev, b.abbrev);
+    }
+    RoutePoint again;
+    ASSERT_TRUE(second.route.GetPoint(0, again));
+    EXPECT_STREQ(r.name, again.name);
+}
+
+// Found by the GPX round-trip fuzzing harness: a leg too fast to be driven
+// (48 degrees in five minutes) gave a speed the reader refuses from a file,
+// so the next import of the GPX written from the track worked it out again
+// from rounded positions, and the track changed at every round trip.
+TEST(Gpx, ALegTooFastToDriveLeavesTheSpeedUnknownAndTheRoundTripStable)
+{
+    GpxContents first;
+    std::string message;
+    ASSERT_TRUE(LoadGpxFile(std::string(DRAVONA_SOURCE_DIR) + "/tests/navigation/gpx/leg-too-fast-to-drive.gpx",
+                            first, message))
+        << message;
+    ASSERT_EQ(first.track.size(), 3u);
+    // Newest first: the last leg is 111 m in ten seconds, the one before a jump.
+    EXPECT_NEAR(first.track[0].speed, 11.1, 0.1);
+    EXPECT_EQ(first.track[1].speed, 0.0);
+    GpxExport what;
+    what.track = &first.track;
+    GpxContents second;
+    ASSERT_TRUE(ReadGpxText(WriteGpxText(what), second, message)) << message;
+    ASSERT_EQ(second.track.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(second.track[i].speed, first.track[i].speed, 1e-6) << i;
+}
+
+// Found by the GPX round-trip fuzzing harness: a proximity of 90.1 was
+// written to the waypoint file as 90.100000, which the file's reader gives
+// back as the float 90.099998, so the file changed at the next save.
+TEST(Gpx, AnImportedProximityIsSavedAndLoadedUnchanged)
+{
+    GpxContents read;
+    std::string message;
+    ASSERT_TRUE(ReadGpxText(Gpx("<wpt lat=\"52.2\" lon=\"0.14\"><name>Stop 9</name><extensions>"
+                                "<d:proximity>90.1</d:proximity></extensions></wpt>",
+                                "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                "xmlns:d=\"urn:x-dravona:gpx-extensions:1\">"),
+                            read, message))
+        << message;
+    Waypoint w;
+    ASSERT_TRUE(read.waypoints.GetWaypoint(0, w));
+    EXPECT_NEAR(w.proximity, 90.1, 1e-5);
+    std::string saved;
+    read.waypoints.WriteText(saved);
+    CWaypointList loaded;
+    ASSERT_TRUE(loaded.ReadText(saved));
+    std::string again;
+    loaded.WriteText(again);
+    EXPECT_EQ(saved, again);
+}
+
 TEST(Gpx, LimitsOfTheListsWithTheirMessages)
 {
     std::string body;

@@ -4,17 +4,7 @@
 
 #include <string>
 
-struct TripOptions {
-    int scale = 1;  // integer zoom of the 240 x 320 window
-    bool fullScreen = false;
-    bool mainScreens = false;  // enter the main screens as soon as a receiver is found
-    std::string replayLog;  // empty: a real receiver
-    double replayRate = 1.0;  // epochs per second
-    int replayPort = 0;  // 0: the configured port, or 1
-    double quitAfter = 0.0;  // seconds; 0: run until the user leaves
-    std::string snapshot;  // PNG of the three areas written when the program ends
-    int screens[3] = {1, 1, 1};  // the upper screen, lower screen and band mode shown first
-};
+#include "app/cli/TripOptions.h"
 
 struct CGlobals;
 namespace platform {
@@ -23,9 +13,6 @@ class Ui;
 
 // The data files the configuration remembers, each through its own loader.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui);
-
-// False with a message for bad options; --help fills help instead.
-bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& message);
 
 class CTripApp {
 public:

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -203,7 +204,11 @@ bool ParseNetworkPath(const std::string& path, NetworkAddress& address)
                 return false;
         }
     }
-    if (host.empty() || host.find_first_of("/?# ") != std::string::npos)
+    // A control character names no host; a zero byte above all, where the
+    // resolver would read the name as ending, and connect to another host.
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (host.empty() || host.find_first_of("/?# ") != std::string::npos ||
+        std::any_of(host.begin(), host.end(), control))
         return false;
     if (port.empty()) {
         if (!address.gpsd)
