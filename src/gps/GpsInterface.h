@@ -36,9 +36,10 @@ struct SatInfo {
 };
 
 // Where the receiver's figures enter the store: a satellite whose elevation
-// lies outside -90..90 or whose azimuth lies outside 0..360 is dropped (its
-// number becomes 0); an elevation below the horizon counts as on it, an
-// azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
+// lies outside -90..90 or whose azimuth lies outside 0..360 keeps its number
+// and signal but has no place (both are kNoPosition); a negative number drops
+// it (its number becomes 0); an elevation below the horizon counts as on it,
+// an azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
 void BringSatelliteIntoRange(SatInfo& sat);
 
 // Every system's satellites share one table; GPS alone uses its first 30 slots.
@@ -47,8 +48,8 @@ inline constexpr int kGpsOnlySlots = 30;
 inline constexpr int kShownSats = 12;
 // Talkers whose satellites are kept apart in one epoch (GP, GL, GA, GB, ...).
 inline constexpr int kSatSystems = 10;
-// In a table of every system, an elevation or azimuth the receiver left out or
-// gave out of range; such a satellite is counted and has a bar but no place.
+// An elevation or azimuth out of range (in a table of every system also one
+// the receiver left out); such a satellite is counted and has a bar but no place.
 inline constexpr std::int32_t kNoPosition = -1;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;

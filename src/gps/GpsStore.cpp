@@ -10,14 +10,20 @@ char g_lineCarry[kCarryBytes + 1] = "";
 
 void BringSatelliteIntoRange(SatInfo& sat)
 {
-    if (sat.prn < 0 || sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 || sat.azimuth > 360) {
+    if (sat.prn < 0) {
         sat = SatInfo{};
+        return;
+    }
+    sat.snr = sat.snr < 0 ? 0 : sat.snr > 100 ? 101 : sat.snr;
+    // A place half given is no place; the number and signal still count.
+    if (sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 || sat.azimuth > 360) {
+        sat.elevation = kNoPosition;
+        sat.azimuth = kNoPosition;
         return;
     }
     sat.elevation = std::max(sat.elevation, 0);
     if (sat.azimuth == 360)
         sat.azimuth = 0;
-    sat.snr = sat.snr < 0 ? 0 : sat.snr > 100 ? 101 : sat.snr;
 }
 char g_rmcStatus = '-';
 

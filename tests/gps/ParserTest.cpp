@@ -211,17 +211,26 @@ const Case kCases[] = {
          EXPECT_EQ(s.sats[1].snr, 100);
          EXPECT_EQ(s.sats[2].snr, 101);
      }},
-    {"gsv_values_out_of_range_are_brought_in_or_dropped",
+    {"gsv_values_out_of_range_are_brought_in_or_lose_their_place",
      {"$GPGSV,1,1,01,05,40,083,-9000000*56\r\n", "$GPGSV,1,1,01,05,-2147483648,090,40*68\r\n",
-      Gsv(2, 2, 8, ",09,-3,360,20,10,91,10,30,11,45,361,30,-12,45,10,30")},
+      Gsv(2, 2, 8, ",09,-3,360,20,10,91,10,30,11,45,361,31,-12,45,10,30")},
      false, {WM_GPS_GSV, WM_GPS_GSV, WM_GPS_GSV}, 0,
      [](const StoreView& s) {
-         EXPECT_EQ(s.sats[0].prn, 0) << "an elevation far below the horizon drops the satellite";
+         EXPECT_EQ(s.sats[0].prn, 5) << "an elevation far below the horizon";
+         EXPECT_EQ(s.sats[0].snr, 40);
+         EXPECT_EQ(s.sats[0].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[0].azimuth, kNoPosition);
          EXPECT_EQ(s.sats[4].prn, 9);
          EXPECT_EQ(s.sats[4].elevation, 0) << "just below the horizon counts as on it";
          EXPECT_EQ(s.sats[4].azimuth, 0);
-         EXPECT_EQ(s.sats[5].prn, 0) << "elevation 91";
-         EXPECT_EQ(s.sats[6].prn, 0) << "azimuth 361";
+         EXPECT_EQ(s.sats[5].prn, 10) << "elevation 91";
+         EXPECT_EQ(s.sats[5].snr, 30);
+         EXPECT_EQ(s.sats[5].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[5].azimuth, kNoPosition);
+         EXPECT_EQ(s.sats[6].prn, 11) << "azimuth 361";
+         EXPECT_EQ(s.sats[6].snr, 31);
+         EXPECT_EQ(s.sats[6].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[6].azimuth, kNoPosition);
          EXPECT_EQ(s.sats[7].prn, 0) << "a negative number";
      }},
     {"gsv_negative_snr_is_no_signal",
