@@ -164,6 +164,19 @@ const Case kCases[] = {
          EXPECT_STREQ(s.time, "12:35:21");
          EXPECT_STREQ(s.date, "  /  /  ");
      }},
+    {"not_a_number_is_unknown_for_its_field_only",
+     {Line(kRmcBody) + kGga + "\r\n",
+      Line("GPRMC,123521,A,4807.0400,N,01131.0000,E,nan,inf,230394,,") +
+          Line("GPGGA,123521,4807.040,N,01131.000,E,1,08,0.9,NaN,M,46.9,M,,") +
+          Line("GPRMC,123522,A,4807.0420,N,01131.0000,E,1e50,-nan,230394,,")},
+     false, {WM_GPS_RMC, WM_GPS_GGA, WM_GPS_RMC, WM_GPS_GGA, WM_GPS_RMC}, 3,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:22") << "each fix is taken";
+         EXPECT_STREQ(s.lat, "48 07.0420N");
+         EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
+         EXPECT_EQ(s.course, static_cast<double>(84.4f));
+         EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+     }},
     {"rmc_midnight_stored_as_zero",
      {Line(kRmcBody), Line("GPRMC,000000.000,A,4807.0380,N,01131.0000,E,1.0,2.0,240394,,")},
      false, {WM_GPS_RMC, WM_GPS_RMC}, 2,
