@@ -397,14 +397,16 @@ void CGpsInterface::ParseGga(bool paused)
     bool haveAltitude = false;
     if (!TimeInRange(time) || !FloatInRange(NextField(), kLowestAltitude, kHighestAltitude, altitude, haveAltitude))
         return;
+    std::uint32_t fix = 0;
     {
         std::lock_guard lock(m_storeMutex);
         Shape(m_timeText, "##:##:##", time);
         if (haveAltitude)
             m_altitude = altitude;
+        fix = KeepFixLocked();
     }
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_GGA);
+        Post(m_hUpdateWnd, WM_GPS_GGA, fix);
 }
 
 // $GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
@@ -467,6 +469,7 @@ void CGpsInterface::ParseRmc(bool paused)
         !FloatInRange(heading, 0.0f, 360.0f, course, haveCourse) || !DateInRange(date))
         return;
     bool aged = false;
+    std::uint32_t fix = 0;
     {
         std::lock_guard lock(m_storeMutex);
         aged = m_tableAllSystems && AgeSatelliteSystems();
@@ -487,9 +490,10 @@ void CGpsInterface::ParseRmc(bool paused)
         if (haveCourse)
             m_course = course;
         Shape(m_dateText, "##/##/##", date);
+        fix = KeepFixLocked();
     }
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_RMC);
+        Post(m_hUpdateWnd, WM_GPS_RMC, fix);
     // The satellite screens draw on GSV: without this a sky whose every
     // system fell silent would keep its last picture.
     if (aged && !paused)

@@ -1,11 +1,13 @@
 // A receiver of ten epochs a second, several systems in each, played through a
-// pseudo-terminal at its own pace into the whole program: every RMC the main display takes is
-// kept in the drive's track, so the track shows whether each one arrived,
-// once and in order.
+// pseudo-terminal into the whole program, at its own pace or in stalls: every
+// RMC the main display takes is kept in the drive's track, so the track shows
+// whether each one arrived, once and in order.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +15,21 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "navigation/TrakLine.h"
+#include "platform/posix/FileRegistry.h"
+#include "platform/posix/TermiosSerial.h"
 #include "ProgramHome.h"
+#include "support/PtyLine.h"
 #include "support/TestPaths.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // What a fix's speed and altitude fields hold, by epoch.
 using FieldFor = const char* (*)(int epoch);
@@ -139,6 +148,66 @@ TEST_F(TenHertzE2e, FixesWithSpeedOrAltitudeNotANumberAreKept)
         EXPECT_TRUE(std::isfinite(p.speed)) << p.time;
         EXPECT_TRUE(std::isfinite(p.altitude)) << p.time;
     }
+}
+
+// A receiver at ten epochs a second whose line stalls for 0.3 s every second
+// and then delivers the held epochs at once, as a loaded machine sees them:
+// the events of several epochs reach the window together, and each RMC
+// still records its own fix.
+class StallingReceiver {
+public:
+    explicit StallingReceiver(testsupport::PtyLine& line) : m_line(line), m_thread([this] { Run(); }) {}
+    ~StallingReceiver()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int Stalls() const { return m_stalls; }
+
+private:
+    void Run()
+    {
+        auto due = std::chrono::steady_clock::now();
+        std::string held;
+        for (int i = 0; !m_stop; ++i) {
+            due += 100ms;
+            std::this_thread::sleep_until(due);
+            held += TenHertzEpoch(i);
+            // Epochs 6, 7 and 8 of each second wait, and go with 9.
+            const int tenth = i % 10;
+            if (tenth >= 6 && tenth <= 8)
+                continue;
+            if (tenth == 9)
+                ++m_stalls;
+            m_line.Send(held);
+            held.clear();
+        }
+    }
+
+    testsupport::PtyLine& m_line;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_stalls{0};
+    std::thread m_thread;
+};
+
+TEST_F(TenHertzE2e, EveryRmcIsRecordedOnceWhenEpochsArriveTogether)
+{
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    {
+        platform::FileRegistry registry(dir.File("registry"));
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, platform::kPortsKey, "COM1",
+                                     line.SlavePath()));
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", "COM1"));
+        ASSERT_TRUE(registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud", 115200));
+    }
+    StallingReceiver receiver(line);
+    ASSERT_EQ(Run({"--main-screens", "--quit-after", "10"}), 0);
+
+    const std::vector<TrakPoint> points = DrivePoints();
+    // At least three seconds of the drive, so three stalls or more.
+    ASSERT_GE(points.size(), 30u);
+    ExpectEveryFixOnceInOrder(points);
 }
 
 }  // namespace
