@@ -37,9 +37,9 @@ CMainDisplay::CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces&
 {
 }
 
-unsigned CMainDisplay::OnGpsEvent(unsigned event)
+unsigned CMainDisplay::OnGpsEvent(unsigned event, platform::WParam fix)
 {
-    const unsigned areas = TakeGpsEvent(event);
+    const unsigned areas = TakeGpsEvent(event, fix);
     DrawAreas(areas, false);
     return areas;
 }
@@ -59,12 +59,17 @@ unsigned CMainDisplay::OnRmc()
     return OnGpsEvent(WM_GPS_RMC);
 }
 
-unsigned CMainDisplay::TakeGpsEvent(unsigned event)
+unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
 {
     unsigned areas = kAreaBand;
+    // The fix of the event's own sentence: when the window fell behind, the
+    // store already holds later ones. One no longer kept is not recorded.
+    FixSnapshot reported;
+    const bool known = (event == WM_GPS_GGA || event == WM_GPS_RMC) && m_model.gps.GetFix(fix, reported);
     switch (event) {
     case WM_GPS_GGA:
-        RecordGpsEvent(m_model.presentTrak, m_model.gps, WM_GPS_GGA, m_model.journal);
+        if (known)
+            RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_GGA, m_model.journal);
         if (m_lowerScreen == 3)
             areas |= kAreaLower;
         break;
@@ -74,16 +79,16 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event)
         if (m_lowerScreen == 1)
             areas |= kAreaLower;
         break;
-    case WM_GPS_RMC: {
-        const CGpsInterface& gps = m_model.gps;
-        RecordGpsEvent(m_model.presentTrak, gps, WM_GPS_RMC, m_model.journal);
-        m_model.motion.Update(gps.GetSpeedMps(), gps.GetCourse(), gps.GetUtcTime());
+    case WM_GPS_RMC:
+        if (known) {
+            RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_RMC, m_model.journal);
+            m_model.motion.Update(reported.speedMps, reported.course, reported.utcTime);
+        }
         if (m_upperScreen >= 2 && m_upperScreen <= 5)
             areas |= kAreaUpper;
         if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5)
             areas |= kAreaLower;
         break;
-    }
     default:
         return kAreaNone;
     }

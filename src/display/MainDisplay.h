@@ -74,10 +74,11 @@ public:
     unsigned OnGga();
     unsigned OnGsv();
     unsigned OnRmc();
-    unsigned OnGpsEvent(unsigned event);
+    unsigned OnGpsEvent(unsigned event, platform::WParam fix = 0);
     // An event taken without drawing: the areas it would have redrawn, for
-    // DrawAreas once the rest of its epoch is in.
-    unsigned TakeGpsEvent(unsigned event);
+    // DrawAreas once the rest of its epoch is in. fix is the event's wParam,
+    // the fix it reports (0: the store as it stands).
+    unsigned TakeGpsEvent(unsigned event, platform::WParam fix = 0);
     void DrawAreas(unsigned areas, bool bandFirst = true);
 
     // Every 200 ms while the main screens are shown.

@@ -119,8 +119,8 @@ void DrawUpperSatellites(platform::Surface& surface, const ScreenColours& colour
         const SatInfo& sat = in.sats[i];
         if (sat.prn == 0)
             continue;
-        // A satellite of a system table whose place the receiver did not give has none on the plot.
-        if (sat.system != 0 && (sat.elevation == kNoPosition || sat.azimuth == kNoPosition))
+        // A satellite whose place the receiver did not give, or gave out of range, has none on the plot.
+        if (sat.elevation == kNoPosition || sat.azimuth == kNoPosition)
             continue;
         char label[8];
         SatelliteLabel(sat, label);

@@ -1,6 +1,7 @@
 #include "gps/FieldScan.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -35,11 +36,16 @@ bool ScanFloat(const char* text, float& out)
     // Only a whole-field match is taken: on "1e" scanf fails where from_chars
     // would stop early and succeed.
     const std::from_chars_result r = std::from_chars(text, end, value);
-    if (r.ec == std::errc() && r.ptr == end) {
-        out = value;
-        return true;
+    if (r.ec != std::errc() || r.ptr != end) {
+        if (std::sscanf(text, "%f", &value) != 1)
+            return false;
     }
-    return std::sscanf(text, "%f", &out) == 1;
+    // "nan", "inf" or a figure beyond a float says nothing about the value:
+    // it is unknown, as an empty field is, and no later sum is poisoned.
+    if (!std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 bool ScanChar(const char* text, char& out)

@@ -36,10 +36,30 @@ struct SatInfo {
 };
 
 // Where the receiver's figures enter the store: a satellite whose elevation
-// lies outside -90..90 or whose azimuth lies outside 0..360 is dropped (its
-// number becomes 0); an elevation below the horizon counts as on it, an
-// azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
+// lies outside -90..90 or whose azimuth lies outside 0..360 keeps its number
+// and signal but has no place (both are kNoPosition); a negative number drops
+// it (its number becomes 0); an elevation below the horizon counts as on it,
+// an azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
 void BringSatelliteIntoRange(SatInfo& sat);
+
+// The store's fix as one sentence left it, in the accessors' units. The
+// window reads the one its WM_GPS_RMC or WM_GPS_GGA names, so each event
+// reports its own sentence however many came after it.
+struct FixSnapshot {
+    char timeText[9] = "";
+    char dateText[9] = "";
+    char latText[12] = "";
+    char lonText[13] = "";
+    double utcTime = 0.0;
+    double speedMps = 0.0;
+    double course = 0.0;
+    double altitude = 0.0;
+    bool fixValid = false;
+};
+
+// The fixes kept for windows that fall behind: 25 s of a receiver sending
+// GGA and RMC ten times a second.
+inline constexpr int kFixSnapshots = 512;
 
 // Every system's satellites share one table; GPS alone uses its first 30 slots.
 inline constexpr int kSatSlots = 64;
@@ -47,8 +67,8 @@ inline constexpr int kGpsOnlySlots = 30;
 inline constexpr int kShownSats = 12;
 // Talkers whose satellites are kept apart in one epoch (GP, GL, GA, GB, ...).
 inline constexpr int kSatSystems = 10;
-// In a table of every system, an elevation or azimuth the receiver left out or
-// gave out of range; such a satellite is counted and has a bar but no place.
+// An elevation or azimuth out of range (in a table of every system also one
+// the receiver left out); such a satellite is counted and has a bar but no place.
 inline constexpr std::int32_t kNoPosition = -1;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;
@@ -129,6 +149,10 @@ public:
     double GetCourse() const;
     double GetAltitude() const;
     bool IsFixValid() const;
+    // The fix that WM_GPS_RMC or WM_GPS_GGA carries in its wParam; 0 stands
+    // for the store as it is now. False when so many sentences came since
+    // that the fix is no longer kept (dest is then left alone).
+    bool GetFix(platform::WParam sequence, FixSnapshot& dest) const;
     // The twelve satellites of the signal bars: with GPS alone the first
     // twelve slots, with every system the twelve strongest in table order.
     bool GetSatellites(SatInfo* dest) const;  // kShownSats slots
@@ -200,6 +224,17 @@ private:
     char m_latText[12] = "";
     char m_lonText[13] = "";
     SatInfo m_sats[kSatSlots];
+    // The fixes as their sentences left them, each in the slot of its
+    // sequence number; 0 is never a fix's number.
+    struct KeptFix {
+        std::uint32_t sequence = 0;
+        FixSnapshot fix;
+    };
+    KeptFix m_fixes[kFixSnapshots];
+    std::uint32_t m_fixSequence = 0;
+    // Keeps the store's fix as it stands now; the event's wParam.
+    std::uint32_t KeepFixLocked();
+    void SnapshotLocked(FixSnapshot& dest) const;
     // With every system: the entries in use (kept together at the front), the
     // system each belongs to, and per system its talker, the signals whose
     // groups arrived since its last group numbered 1 began, and its count in view.
@@ -241,6 +276,7 @@ private:
     struct HeldEvent {
         platform::WindowHandle window;
         unsigned event;
+        platform::WParam wParam;
     };
     static constexpr int kMaxHeldEvents = 16;
     std::atomic<std::thread::id> m_holdingThread{};

@@ -2,9 +2,9 @@
 #pragma once
 
 // Window events, always posted.
-inline constexpr unsigned WM_GPS_GGA = 1025;
+inline constexpr unsigned WM_GPS_GGA = 1025;  // wParam: its fix (CGpsInterface::GetFix)
 inline constexpr unsigned WM_GPS_GSV = 1027;
-inline constexpr unsigned WM_GPS_RMC = 1028;
+inline constexpr unsigned WM_GPS_RMC = 1028;  // wParam: its fix (CGpsInterface::GetFix)
 inline constexpr unsigned WM_GPS_DIAG_DONE = 1029;
 inline constexpr unsigned WM_GPS_PAUSED = 1030;  // wParam: reason
 inline constexpr unsigned WM_GPS_FAIL = 1039;  // wParam: 0, 11 or 110

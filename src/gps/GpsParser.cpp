@@ -128,6 +128,109 @@ int CountFields(const char* text)
     return fields;
 }
 
+// Where a GGA or RMC value enters, a figure outside these bounds is damage
+// (a field shifted by a lost comma, a digit changed on the line): the whole
+// sentence is dropped rather than clamped into a plausible figure.
+// Receivers stop giving fixes above 1000 knots (515 m/s, the export limit
+// built into GPS receivers); that is also well above any road vehicle (the
+// land speed record is about 660 knots), so no real drive is cut off.
+constexpr float kMaxSpeedKnots = 1000.0f;
+// The same limit ends fixes above 18000 m; the lowest land lies about 430 m
+// below the sea, and a fix may stray below it.
+constexpr float kLowestAltitude = -1000.0f;
+constexpr float kHighestAltitude = 18000.0f;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A time (hhmmss[.sss]) or date (ddmmyy) field: three digit pairs, each
+// within its bounds. A short field is checked as far as it goes; only a time
+// may go on past its six digits, with a fraction of a second. Empty is no
+// damage: a receiver without a fix leaves its fields empty.
+bool PairsInRange(const char* field, const int (&low)[3], const int (&high)[3], bool fraction)
+{
+    for (int pair = 0; pair < 3; ++pair) {
+        const char* at = field + pair * 2;
+        if (at[0] == '\0')
+            return true;
+        if (!IsDigit(at[0]))
+            return false;
+        if (at[1] == '\0')
+            return true;
+        if (!IsDigit(at[1]))
+            return false;
+        const int value = (at[0] - '0') * 10 + (at[1] - '0');
+        if (value < low[pair] || value > high[pair])
+            return false;
+    }
+    const char* rest = field + 6;
+    if (*rest == '\0')
+        return true;
+    if (!fraction || *rest != '.')
+        return false;
+    for (++rest; *rest != '\0'; ++rest) {
+        if (!IsDigit(*rest))
+            return false;
+    }
+    return true;
+}
+
+bool TimeInRange(const char* field)
+{
+    // A second of 60 is a leap second.
+    return PairsInRange(field, {0, 0, 0}, {23, 59, 60}, true);
+}
+
+bool DateInRange(const char* field)
+{
+    return PairsInRange(field, {1, 1, 0}, {31, 12, 99}, false);
+}
+
+// A position field, degrees then minutes (ddmm.mmmm, dddmm.mmmm): degrees up
+// to maxDegrees, minutes below 60 (none past maxDegrees). Checked as far as
+// a short field goes; empty is no damage.
+bool PositionInRange(const char* field, int degreeDigits, int maxDegrees)
+{
+    int degrees = 0;
+    int i = 0;
+    for (; i < degreeDigits && field[i] != '\0'; ++i) {
+        if (!IsDigit(field[i]))
+            return false;
+        degrees = degrees * 10 + (field[i] - '0');
+    }
+    int wholeMinutes = 0;  // stops counting at 60
+    bool anyMinutes = false;  // a minute digit other than 0
+    bool point = false;
+    for (const char* at = field + i; *at != '\0'; ++at) {
+        if (*at == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(*at))
+            return false;
+        if (!point)
+            wholeMinutes = std::min(wholeMinutes * 10 + (*at - '0'), 60);
+        anyMinutes = anyMinutes || *at != '0';
+    }
+    return wholeMinutes < 60 && (degrees < maxDegrees || (degrees == maxDegrees && !anyMinutes));
+}
+
+// A hemisphere letter, or nothing.
+bool HemisphereIn(const char* field, char positive, char negative)
+{
+    return field[0] == '\0' || ((field[0] == positive || field[0] == negative) && field[1] == '\0');
+}
+
+// A number field within [low, high], or one that holds no number: that is
+// unknown, and the stored value stays.
+bool FloatInRange(const char* field, float low, float high, float& value, bool& read)
+{
+    read = ScanFloat(field, value);
+    return !read || (value >= low && value <= high);
+}
+
 // A field read as a whole number within [low, high]; anything else is absent.
 std::int32_t FieldInRange(const char* field, std::int32_t low, std::int32_t high, std::int32_t absent)
 {
@@ -213,8 +316,15 @@ void CGpsInterface::ParseWorkCopy(bool paused)
     unsigned stated = 0xFF;
     ScanHex(star + 1, stated);
     if ((stated & 0xFFu) != sum) {
-        std::lock_guard lock(m_storeMutex);
-        ++m_badChecksums;
+        {
+            std::lock_guard lock(m_storeMutex);
+            ++m_badChecksums;
+        }
+        // Damaged text is never taken as data, nor as a sign of where the
+        // epoch ends. It may have been the epoch's last sentence, though:
+        // what the epoch holds goes out now rather than an epoch late.
+        FlushHeld();
+        return;
     }
 
     // Noted before the fields are cut apart; the events of an epoch's last
@@ -280,15 +390,23 @@ void CGpsInterface::ParseFields(bool paused)
 //        1      2        3 4         5 6 7  8   9     10 11  12 13 14
 void CGpsInterface::ParseGga(bool paused)
 {
+    const char* time = NextField();
+    for (int skipped = 2; skipped <= 8; ++skipped)
+        NextField();
+    float altitude = 0.0f;
+    bool haveAltitude = false;
+    if (!TimeInRange(time) || !FloatInRange(NextField(), kLowestAltitude, kHighestAltitude, altitude, haveAltitude))
+        return;
+    std::uint32_t fix = 0;
     {
         std::lock_guard lock(m_storeMutex);
-        Shape(m_timeText, "##:##:##", NextField());
-        for (int skipped = 2; skipped <= 8; ++skipped)
-            NextField();
-        ScanFloat(NextField(), m_altitude);
+        Shape(m_timeText, "##:##:##", time);
+        if (haveAltitude)
+            m_altitude = altitude;
+        fix = KeepFixLocked();
     }
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_GGA);
+        Post(m_hUpdateWnd, WM_GPS_GGA, fix);
 }
 
 // $GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
@@ -332,31 +450,50 @@ void CGpsInterface::ParseRmc(bool paused)
 {
     if (m_hRmcWnd != platform::kNoWindow)
         Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
+    const char* time = NextField();
+    const char* status = NextField();
+    const char* latitude = NextField();
+    const char* north = NextField();
+    const char* longitude = NextField();
+    const char* east = NextField();
+    const char* speed = NextField();
+    const char* heading = NextField();
+    const char* date = NextField();
+    float knots = 0.0f;
+    float course = 0.0f;
+    bool haveKnots = false;
+    bool haveCourse = false;
+    if (!TimeInRange(time) || !PositionInRange(latitude, 2, 90) || !HemisphereIn(north, 'N', 'S') ||
+        !PositionInRange(longitude, 3, 180) || !HemisphereIn(east, 'E', 'W') ||
+        !FloatInRange(speed, 0.0f, kMaxSpeedKnots, knots, haveKnots) ||
+        !FloatInRange(heading, 0.0f, 360.0f, course, haveCourse) || !DateInRange(date))
+        return;
     bool aged = false;
+    std::uint32_t fix = 0;
     {
         std::lock_guard lock(m_storeMutex);
         aged = m_tableAllSystems && AgeSatelliteSystems();
-        const char* time = NextField();
         Shape(m_timeText, "##:##:##", time);
         ScanFloat(time, m_utcTime);
         std::int32_t whole = 0;
         if (m_utcTime < 0.001 && ScanInt(time, whole))
             m_utcTime = static_cast<float>(whole);
 
-        ScanChar(NextField(), g_rmcStatus);
+        ScanChar(status, g_rmcStatus);
         m_bFixValid = g_rmcStatus == 'A';
 
-        const char* latitude = NextField();
-        ShapePosition(m_latText, "## #######", latitude, NextField());
-        const char* longitude = NextField();
-        ShapePosition(m_lonText, "### #######", longitude, NextField());
+        ShapePosition(m_latText, "## #######", latitude, north);
+        ShapePosition(m_lonText, "### #######", longitude, east);
 
-        ScanFloat(NextField(), m_speedKnots);
-        ScanFloat(NextField(), m_course);
-        Shape(m_dateText, "##/##/##", NextField());
+        if (haveKnots)
+            m_speedKnots = knots;
+        if (haveCourse)
+            m_course = course;
+        Shape(m_dateText, "##/##/##", date);
+        fix = KeepFixLocked();
     }
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_RMC);
+        Post(m_hUpdateWnd, WM_GPS_RMC, fix);
     // The satellite screens draw on GSV: without this a sky whose every
     // system fell silent would keep its last picture.
     if (aged && !paused)

@@ -10,16 +10,31 @@ char g_lineCarry[kCarryBytes + 1] = "";
 
 void BringSatelliteIntoRange(SatInfo& sat)
 {
-    if (sat.prn < 0 || sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 || sat.azimuth > 360) {
+    if (sat.prn < 0) {
         sat = SatInfo{};
+        return;
+    }
+    sat.snr = sat.snr < 0 ? 0 : sat.snr > 100 ? 101 : sat.snr;
+    // A place half given is no place; the number and signal still count.
+    if (sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 || sat.azimuth > 360) {
+        sat.elevation = kNoPosition;
+        sat.azimuth = kNoPosition;
         return;
     }
     sat.elevation = std::max(sat.elevation, 0);
     if (sat.azimuth == 360)
         sat.azimuth = 0;
-    sat.snr = sat.snr < 0 ? 0 : sat.snr > 100 ? 101 : sat.snr;
 }
 char g_rmcStatus = '-';
+
+namespace {
+
+double MetresPerSecond(float knots)
+{
+    return static_cast<double>(knots) * 1852.0 / 3600.0;
+}
+
+}  // namespace
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                              platform::WindowTable& windows)
@@ -37,7 +52,7 @@ void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform
             FlushHeld();
         if (m_heldCount == 0)
             m_heldSince = std::chrono::steady_clock::now();
-        m_held[m_heldCount++] = {window, event};
+        m_held[m_heldCount++] = {window, event, wParam};
         return;
     }
     // Whatever else goes to that window comes after the events before it.
@@ -53,7 +68,7 @@ void CGpsInterface::FlushHeld()
     // One delivery wakes the window once for the whole epoch.
     platform::Message batch[kMaxHeldEvents + 1];
     for (int i = 0; i < m_heldCount; ++i)
-        batch[i] = platform::Message{m_held[i].event, 0, 0};
+        batch[i] = platform::Message{m_held[i].event, m_held[i].wParam, 0};
     batch[m_heldCount] = platform::Message{WM_GPS_EPOCH_END, 0, 0};
     m_windows.PostMany(m_held[0].window, batch, m_heldCount + 1);
     m_heldCount = 0;
@@ -110,7 +125,7 @@ double CGpsInterface::GetUtcTime() const
 double CGpsInterface::GetSpeedMps() const
 {
     std::lock_guard lock(m_storeMutex);
-    return static_cast<double>(m_speedKnots) * 1852.0 / 3600.0;
+    return MetresPerSecond(m_speedKnots);
 }
 
 double CGpsInterface::GetCourse() const
@@ -129,6 +144,43 @@ bool CGpsInterface::IsFixValid() const
 {
     std::lock_guard lock(m_storeMutex);
     return m_bFixValid;
+}
+
+bool CGpsInterface::GetFix(platform::WParam sequence, FixSnapshot& dest) const
+{
+    std::lock_guard lock(m_storeMutex);
+    if (sequence == 0) {
+        SnapshotLocked(dest);
+        return true;
+    }
+    const KeptFix& kept = m_fixes[sequence % kFixSnapshots];
+    if (kept.sequence != sequence)
+        return false;
+    dest = kept.fix;
+    return true;
+}
+
+std::uint32_t CGpsInterface::KeepFixLocked()
+{
+    if (++m_fixSequence == 0)
+        m_fixSequence = 1;
+    KeptFix& kept = m_fixes[m_fixSequence % kFixSnapshots];
+    kept.sequence = m_fixSequence;
+    SnapshotLocked(kept.fix);
+    return m_fixSequence;
+}
+
+void CGpsInterface::SnapshotLocked(FixSnapshot& dest) const
+{
+    std::memcpy(dest.timeText, m_timeText, sizeof m_timeText);
+    std::memcpy(dest.dateText, m_dateText, sizeof m_dateText);
+    std::memcpy(dest.latText, m_latText, sizeof m_latText);
+    std::memcpy(dest.lonText, m_lonText, sizeof m_lonText);
+    dest.utcTime = m_utcTime;
+    dest.speedMps = MetresPerSecond(m_speedKnots);
+    dest.course = m_course;
+    dest.altitude = m_altitude;
+    dest.fixValid = m_bFixValid;
 }
 
 bool CGpsInterface::GetSatellites(SatInfo* dest) const

@@ -5,26 +5,18 @@
 #include "navigation/DriveJournal.h"
 #include "navigation/TrakStore.h"
 
-void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event, CDriveJournal* journal)
+void RecordGpsEvent(CTrakStore& trak, const FixSnapshot& fix, unsigned event, CDriveJournal* journal)
 {
     if (event == WM_GPS_GGA) {
-        const double time = gps.GetUtcTime();
-        const double altitude = gps.GetAltitude();
-        trak.SetAltitude(time, altitude);
+        trak.SetAltitude(fix.utcTime, fix.altitude);
         if (journal != nullptr)
-            journal->SetAltitude(time, altitude);
+            journal->SetAltitude(fix.utcTime, fix.altitude);
         return;
     }
-    if (event != WM_GPS_RMC || !gps.IsFixValid())
+    if (event != WM_GPS_RMC || !fix.fixValid)
         return;
-    char date[9];
-    char lat[12];
-    char lon[13];
-    gps.GetDateText(date);
-    gps.GetLatText(lat);
-    gps.GetLonText(lon);
     TrakPoint point;
-    if (trak.AddFix(gps.GetUtcTime(), date, lat, lon, gps.GetSpeedMps(), gps.GetCourse()) && journal != nullptr &&
-        trak.GetNewest(point))
+    if (trak.AddFix(fix.utcTime, fix.dateText, fix.latText, fix.lonText, fix.speedMps, fix.course) &&
+        journal != nullptr && trak.GetNewest(point))
         journal->Append(point);
 }

@@ -4,9 +4,10 @@
 #pragma once
 
 class CDriveJournal;
-class CGpsInterface;
 class CTrakStore;
+struct FixSnapshot;
 
-// Reads the GPS store as it stands when the event is handled; other events
-// are ignored. With a journal, each point and late altitude is also kept there.
-void RecordGpsEvent(CTrakStore& trak, const CGpsInterface& gps, unsigned event, CDriveJournal* journal = nullptr);
+// Takes the fix that the event reports (GetFix with the event's wParam);
+// other events are ignored. With a journal, each point and late altitude is
+// also kept there.
+void RecordGpsEvent(CTrakStore& trak, const FixSnapshot& fix, unsigned event, CDriveJournal* journal = nullptr);

@@ -193,16 +193,18 @@ TEST_F(ClockScreenTest, StandingStillTheNeedleShrinksToTwoStubs)
     EXPECT_EQ(Tip(needle[1]).x, 108);
 }
 
-TEST_F(ClockScreenTest, AnUnreadableCoursePointsTheNeedleNorth)
+// "nan" is no course: the store keeps the last one, and so does the needle.
+TEST_F(ClockScreenTest, AnUnreadableCourseLeavesTheNeedleWhereItWas)
 {
-    motion.Update(20.0, 0.0, 83000.0);
-    Feed("GPRMC,083000.000,A,5212.3078,N,00007.1232,E,38.9,nan,150626,,,A");
-    ASSERT_TRUE(std::isnan(gps.GetCourse())) << "the parser takes the field as it stands";
+    motion.Update(20.0, 90.0, 83000.0);
+    FeedRmc("083000", true, 38.9, 90.0);
+    Feed("GPRMC,083001.000,A,5212.3078,N,00007.1232,E,38.9,nan,150626,,,A");
+    ASSERT_EQ(gps.GetCourse(), 90.0);
     Draw();
     const auto needle = Hands(ScreenColours::From(settings).hands2);
     ASSERT_EQ(needle.size(), 2u);
-    EXPECT_EQ(Tip(needle[0]).x, 120);
-    EXPECT_EQ(Tip(needle[0]).y, 26);
+    EXPECT_EQ(Tip(needle[0]).x, 184);
+    EXPECT_EQ(Tip(needle[0]).y, 90);
 }
 
 struct BodyCase {

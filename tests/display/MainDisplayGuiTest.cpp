@@ -130,7 +130,7 @@ TEST_F(MainDisplayWindow, GpsEventsRedrawTheSatelliteScreens)
     dlg.m_runHome = [&](CHomeDlg&) { return CHomeDlg::kExit; };
     dlg.exec();
     ASSERT_TRUE(AllOneColour(resources.m_upperSurface.Image()));
-    const char* gsv = "$GPGSV,1,1,01,07,90,000,40*4C";
+    const char* gsv = "$GPGSV,1,1,01,07,90,000,40*42";
     gps.ParseSentence(gsv, false);
     platform::PostedMessageEvent gsvEvent({WM_GPS_GSV, 0, 0});
     QCoreApplication::sendEvent(&dlg, &gsvEvent);
@@ -404,7 +404,7 @@ TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotA
     const std::vector<Step> steps = {
         {"a whole epoch",
          {"$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
-          "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*78",
+          "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*7D",
           "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D"},
          {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC},
          1},
@@ -413,7 +413,7 @@ TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotA
         // over what the last left, so the second picture may differ (not counted).
         {"the epoch drawn a second time", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, -1},
         {"the same epoch again", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, 0},
-        {"one satellite's signal changes", {"$GPGSV,1,1,02,07,44,164,30,09,27,254,38*7D"}, {WM_GPS_GSV}, 1},
+        {"one satellite's signal changes", {"$GPGSV,1,1,02,07,44,164,30,09,27,254,38*78"}, {WM_GPS_GSV}, 1},
     };
     std::vector<int> paints;
     std::vector<bool> asComposed;

@@ -290,6 +290,28 @@ TEST(UpperSatellites, EverySystemsSatellitesWithTheirLetters)
     EXPECT_EQ(labels, n - 1);
 }
 
+// GPS alone: a satellite whose place came out of range keeps its bar but
+// has no place on the plot.
+TEST(Satellites, GpsAloneSatelliteWithoutAPlaceHasOnlyItsBar)
+{
+    SatInfo sats[kShownSats] = {};
+    sats[0] = {5, 40, 83, 44, 0};
+    sats[1] = {9, kNoPosition, kNoPosition, 35, 0};
+    sats[2] = {12, 30, kNoPosition, 38, 0};
+    RecordingSurface upper(240, 180);
+    UpperSatellitesInput in;
+    in.sats = sats;
+    in.satCount = kShownSats;
+    DrawUpperSatellites(upper, kColours, in);
+    EXPECT_EQ(upper.Texts("05").size(), 1u);
+    EXPECT_TRUE(upper.Texts("09").empty()) << "no place, no place on the plot";
+    EXPECT_TRUE(upper.Texts("12").empty()) << "half a place is none";
+    RecordingSurface lower(240, 100);
+    DrawLowerSatellites(lower, kColours, sats, true, 0);
+    EXPECT_EQ(lower.Texts("09").size(), 1u) << "its bar stays";
+    EXPECT_EQ(lower.Texts("12").size(), 1u);
+}
+
 TEST(LowerSatellites, BarLabelsCarryTheSystemLetter)
 {
     SatInfo sats[kShownSats] = {};

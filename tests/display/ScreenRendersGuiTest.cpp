@@ -45,7 +45,7 @@ int CountColour(const platform::QtSurface& surface, const platform::Rect& r, Col
 class ScreenRenders : public ::testing::Test {
 protected:
     ScreenRenders()
-        : player([this](unsigned event) { display->OnGpsEvent(event); }),
+        : player([this](unsigned event, platform::WParam fix) { display->OnGpsEvent(event, fix); }),
           motion(player.Settings()),
           sun(clock),
           moon(clock)

@@ -100,8 +100,8 @@ TEST(StampedScreens, EveryScreenEqualsThePaintersDrawingEventAfterEvent)
         for (const ScreenSet& set : kSets) {
             CMainDisplay* display = nullptr;
             std::string failure;
-            cli::LogPlayer player([&](unsigned event) {
-                display->OnGpsEvent(event);
+            cli::LogPlayer player([&](unsigned event, platform::WParam fix) {
+                display->OnGpsEvent(event, fix);
                 ++events;
                 // Day and night colours take turns, so a stamp made in one is
                 // repainted in the other.

@@ -48,7 +48,7 @@ struct Display {
             const std::size_t n = std::min<std::size_t>(kReadChunk, bytes.size() - at);
             gps.ProcessChunk(bytes.data() + at, static_cast<int>(n), false);
             for (const platform::Message& m : events.Messages())
-                display.OnGpsEvent(m.id);
+                display.OnGpsEvent(m.id, m.wParam);
             events.Clear();
         }
     }

@@ -47,12 +47,6 @@ TEST_F(DumpFixture, PrintsEachEventWithTheStore)
         R"({"event":"GSV","time":"12:35:19","date":"23/03/94","lat":"48 07.0380N","lon":"011 31.0000E",)"
         R"("utc":123520,"speed_knots":22.3999996,"course":84.4000015,"altitude":545.400024,"fix":true,)"
         R"("sats_in_view":2,"sats":[)" + twoSats + R"(],"bad_messages":0,"bad_checksums":0})",
-        R"({"event":"GGA","time":"12:35:19","date":"23/03/94","lat":"48 07.0380N","lon":"011 31.0000E",)"
-        R"("utc":123520,"speed_knots":22.3999996,"course":84.4000015,"altitude":545.400024,"fix":true,)"
-        R"("sats_in_view":2,"sats":[)" + twoSats + R"(],"bad_messages":0,"bad_checksums":1})",
-        R"({"event":"RMC","time":"12:35:21","date":"23/03/94","lat":"           ","lon":"            ",)"
-        R"("utc":123521,"speed_knots":22.3999996,"course":84.4000015,"altitude":545.400024,"fix":false,)"
-        R"("sats_in_view":2,"sats":[)" + twoSats + R"(],"bad_messages":1,"bad_checksums":2})",
         R"({"event":"END","bad_messages":1,"bad_checksums":2})",
     };
     ASSERT_EQ(r.lines.size(), expected.size());
@@ -81,8 +75,8 @@ TEST_F(DumpFixture, TalkersFollowTheOptionElseTheRegistry)
     const std::string log = m_scratch.File("gn.nmea");
     ASSERT_TRUE(gpstest::WriteAll(log,
                                   "$GNRMC,223745.00,A,3806.62964,N,12237.61382,W,0.040,,110720,,,D,V*0E\n"
-                                  "$GPGSV,1,1,01,05,01,047,20,1*57\n"
-                                  "$GLGSV,1,1,01,66,09,027,31,1*4F\n"));
+                                  "$GPGSV,1,1,01,05,01,047,20,1*50\n"
+                                  "$GLGSV,1,1,01,66,09,027,31,1*47\n"));
     const std::string sats = R"("sats_in_view":2,"sats_in_table":2,"sats":[[5,1,47,20,"G"],[66,9,27,31,"R"],)"
                              R"([0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],)"
                              R"([0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"],[0,0,0,0,"-"]])";

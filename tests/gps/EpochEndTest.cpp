@@ -372,6 +372,52 @@ TEST(EpochEndTest, HeldEventsOfAnEpochCutShortGoOutAsTheNextBegins)
                                           WM_GPS_GSV, WM_GPS_EPOCH_END}));
 }
 
+// An epoch whose last sentence is dropped (damaged on the line, or a value out
+// of range) still reaches the window at once with the rest of its events,
+// and the learned end of the epochs stays.
+TEST(EpochEndTest, DroppedClosingSentenceStillDeliversTheEpoch)
+{
+    struct Drop {
+        const char* name;
+        std::string (*spoil)(const std::string& rmc);
+    };
+    const Drop drops[] = {
+        {"checksum", [](const std::string& rmc) { return rmc.substr(0, rmc.size() - 2) + "00"; }},
+        {"speed out of range",
+         [](const std::string& rmc) {
+             const std::string body = rmc.substr(1, rmc.find('*') - 1);
+             const std::size_t speed = body.find(",022.4,");
+             return Sentence(body.substr(0, speed) + ",121007" + body.substr(speed + 6));
+         }},
+    };
+    const std::vector<std::string> order = {"GGA", "GSA", "GSV2/1", "GSV2/2", "RMC"};
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        gpstest::ParserHarness h;
+        h.gps.SetEpochHolding(true);
+        for (int e = 0; e < 5; ++e) {
+            for (const std::string& s : EpochOf(order, e))
+                h.Feed(s + "\r\n");
+        }
+        ASSERT_STREQ(h.gps.EpochEnd().Closer(), "GPRMC");
+        std::vector<std::string> spoilt = EpochOf(order, 5);
+        ASSERT_NE(drop.spoil(spoilt.back()), spoilt.back());
+        spoilt.back() = drop.spoil(spoilt.back());
+        const std::size_t before = h.updates.Ids().size();
+        for (const std::string& s : spoilt)
+            h.Feed(s + "\r\n");
+        const std::vector<unsigned> ids = h.updates.Ids();
+        EXPECT_EQ(std::vector<unsigned>(ids.begin() + static_cast<std::ptrdiff_t>(before), ids.end()),
+                  (std::vector<unsigned>{WM_GPS_GGA, WM_GPS_GSV, WM_GPS_EPOCH_END}))
+            << "the epoch's events without its RMC, at once";
+        for (const std::string& s : EpochOf(order, 6))
+            h.Feed(s + "\r\n");
+        EXPECT_STREQ(h.gps.EpochEnd().Closer(), "GPRMC");
+        EXPECT_EQ(h.updates.Ids().back(), WM_GPS_EPOCH_END) << "the next epoch closes as before";
+        EXPECT_EQ(h.updates.Ids().size(), before + 3 + 4);
+    }
+}
+
 TEST(EpochEndTest, WithoutHoldingEachEventGoesOutAsItsSentenceIsRead)
 {
     gpstest::ParserHarness h;

@@ -1,6 +1,7 @@
 // The field readers must behave exactly as sscanf with one conversion: they
 // are compared with it on every short text over an alphabet of number-like
-// characters, and on longer texts that real and broken receivers send.
+// characters, and on longer texts that real and broken receivers send. The
+// one difference: a float that is not a finite number is not read at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,9 +99,15 @@ TEST(FieldScan, IntegersAsScanfReadsThem)
 TEST(FieldScan, FloatsAsScanfReadsThem)
 {
     int differences = 0;
+    int notFinite = 0;
     for (const std::string& text : Texts()) {
         float expected = -77.0f;
-        const bool expectedOk = std::sscanf(text.c_str(), "%f", &expected) == 1;
+        bool expectedOk = std::sscanf(text.c_str(), "%f", &expected) == 1;
+        if (expectedOk && !std::isfinite(expected)) {
+            ++notFinite;
+            expectedOk = false;
+            expected = -77.0f;
+        }
         float got = -77.0f;
         const bool ok = ScanFloat(text.c_str(), got);
         if (ok != expectedOk || !SameFloat(got, expected)) {
@@ -110,6 +117,7 @@ TEST(FieldScan, FloatsAsScanfReadsThem)
         }
     }
     EXPECT_EQ(differences, 0);
+    EXPECT_GE(notFinite, 5) << "inf, infinity, nan, nan(12) and 1e50 at least";
 }
 
 TEST(FieldScan, HexAsScanfReadsIt)

@@ -65,10 +65,20 @@ const Case kCases[] = {
          EXPECT_EQ(s.badChecksums, 0);
          EXPECT_EQ(s.badMessages, 0);
      }},
-    {"gga_wrong_checksum_still_stored_and_counted",
-     {kGga.substr(0, kGga.size() - 2) + "48\r\n"}, false, {WM_GPS_GGA}, 0,
+    {"gga_wrong_checksum_counted_not_stored",
+     {kGga.substr(0, kGga.size() - 2) + "48\r\n"}, false, {}, 0,
      [](const StoreView& s) {
-         SampleGgaStored(s);
+         EXPECT_STREQ(s.time, "");
+         EXPECT_EQ(s.altitude, 0.0);
+         EXPECT_EQ(s.badChecksums, 1);
+     }},
+    {"damaged_rmc_with_shifted_fields_changes_nothing",
+     // The date slid into the speed field: 121007 knots.
+     {Line(kRmcBody), "$GPRMC,123521,A,4807.0380,N,01131.0000,E,121007,,,*6A\r\n"}, false, {WM_GPS_RMC}, 1,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:20");
+         EXPECT_STREQ(s.date, "23/03/94");
+         EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
          EXPECT_EQ(s.badChecksums, 1);
      }},
     {"gga_without_star_ignored_uncounted", {"$" + kGgaBody + "\r\n"}, false, {}, 0,
@@ -83,8 +93,11 @@ const Case kCases[] = {
          EXPECT_EQ(s.badMessages, 1);
          EXPECT_EQ(s.badChecksums, 0);
      }},
-    {"checksum_without_digits_reads_as_ff", {"$" + kGgaBody + "*\r\n"}, false, {WM_GPS_GGA}, 0,
-     [](const StoreView& s) { EXPECT_EQ(s.badChecksums, 1); }},
+    {"checksum_without_digits_reads_as_ff", {"$" + kGgaBody + "*\r\n"}, false, {}, 0,
+     [](const StoreView& s) {
+         EXPECT_EQ(s.badChecksums, 1);
+         EXPECT_STREQ(s.time, "");
+     }},
     {"checksum_in_lower_case", {"$GPGGA,010208,,,,,,,,1.5,M,,,,*3a\r\n"}, false, {WM_GPS_GGA}, 0,
      [](const StoreView& s) {
          EXPECT_EQ(s.badChecksums, 0);
@@ -151,6 +164,19 @@ const Case kCases[] = {
          EXPECT_STREQ(s.time, "12:35:21");
          EXPECT_STREQ(s.date, "  /  /  ");
      }},
+    {"not_a_number_is_unknown_for_its_field_only",
+     {Line(kRmcBody) + kGga + "\r\n",
+      Line("GPRMC,123521,A,4807.0400,N,01131.0000,E,nan,inf,230394,,") +
+          Line("GPGGA,123521,4807.040,N,01131.000,E,1,08,0.9,NaN,M,46.9,M,,") +
+          Line("GPRMC,123522,A,4807.0420,N,01131.0000,E,1e50,-nan,230394,,")},
+     false, {WM_GPS_RMC, WM_GPS_GGA, WM_GPS_RMC, WM_GPS_GGA, WM_GPS_RMC}, 3,
+     [](const StoreView& s) {
+         EXPECT_STREQ(s.time, "12:35:22") << "each fix is taken";
+         EXPECT_STREQ(s.lat, "48 07.0420N");
+         EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
+         EXPECT_EQ(s.course, static_cast<double>(84.4f));
+         EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+     }},
     {"rmc_midnight_stored_as_zero",
      {Line(kRmcBody), Line("GPRMC,000000.000,A,4807.0380,N,01131.0000,E,1.0,2.0,240394,,")},
      false, {WM_GPS_RMC, WM_GPS_RMC}, 2,
@@ -198,17 +224,26 @@ const Case kCases[] = {
          EXPECT_EQ(s.sats[1].snr, 100);
          EXPECT_EQ(s.sats[2].snr, 101);
      }},
-    {"gsv_values_out_of_range_are_brought_in_or_dropped",
+    {"gsv_values_out_of_range_are_brought_in_or_lose_their_place",
      {"$GPGSV,1,1,01,05,40,083,-9000000*56\r\n", "$GPGSV,1,1,01,05,-2147483648,090,40*68\r\n",
-      Gsv(2, 2, 8, ",09,-3,360,20,10,91,10,30,11,45,361,30,-12,45,10,30")},
+      Gsv(2, 2, 8, ",09,-3,360,20,10,91,10,30,11,45,361,31,-12,45,10,30")},
      false, {WM_GPS_GSV, WM_GPS_GSV, WM_GPS_GSV}, 0,
      [](const StoreView& s) {
-         EXPECT_EQ(s.sats[0].prn, 0) << "an elevation far below the horizon drops the satellite";
+         EXPECT_EQ(s.sats[0].prn, 5) << "an elevation far below the horizon";
+         EXPECT_EQ(s.sats[0].snr, 40);
+         EXPECT_EQ(s.sats[0].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[0].azimuth, kNoPosition);
          EXPECT_EQ(s.sats[4].prn, 9);
          EXPECT_EQ(s.sats[4].elevation, 0) << "just below the horizon counts as on it";
          EXPECT_EQ(s.sats[4].azimuth, 0);
-         EXPECT_EQ(s.sats[5].prn, 0) << "elevation 91";
-         EXPECT_EQ(s.sats[6].prn, 0) << "azimuth 361";
+         EXPECT_EQ(s.sats[5].prn, 10) << "elevation 91";
+         EXPECT_EQ(s.sats[5].snr, 30);
+         EXPECT_EQ(s.sats[5].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[5].azimuth, kNoPosition);
+         EXPECT_EQ(s.sats[6].prn, 11) << "azimuth 361";
+         EXPECT_EQ(s.sats[6].snr, 31);
+         EXPECT_EQ(s.sats[6].elevation, kNoPosition);
+         EXPECT_EQ(s.sats[6].azimuth, kNoPosition);
          EXPECT_EQ(s.sats[7].prn, 0) << "a negative number";
      }},
     {"gsv_negative_snr_is_no_signal",
@@ -318,6 +353,95 @@ TEST_P(ParserCases, StoreAndEvents)
 
 INSTANTIATE_TEST_SUITE_P(Parser, ParserCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A GGA or RMC whose value lies outside its range is dropped whole: the
+// store stays as the sentence before left it and no event goes out. Values
+// just inside the bounds are taken.
+struct RangeCase {
+    const char* name;
+    const char* body;  // follows kRmcBody, or the sample GGA when it is a GGA
+    bool taken;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RangeCase kRangeCases[] = {
+    {"speed_beyond_any_vehicle", "GPRMC,123521,A,4807.0380,N,01131.0000,E,121007,084.4,230394,,", false},
+    {"speed_negative", "GPRMC,123521,A,4807.0380,N,01131.0000,E,-0.5,084.4,230394,,", false},
+    {"speed_just_below_the_bound", "GPRMC,123521,A,4807.0380,N,01131.0000,E,999.9,084.4,230394,,", true},
+    {"course_above_360", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,361.0,230394,,", false},
+    {"course_negative", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,-1.0,230394,,", false},
+    {"course_of_360", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,360.0,230394,,", true},
+    {"rmc_hour_24", "GPRMC,243521,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"rmc_minute_60", "GPRMC,126021,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"rmc_second_61", "GPRMC,123561,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"rmc_leap_second", "GPRMC,235960,A,4807.0380,N,01131.0000,E,022.4,084.4,231294,,", true},
+    {"rmc_time_not_digits", "GPRMC,12a521,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"rmc_time_with_text_after", "GPRMC,123521.00x,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"day_0", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,084.4,000394,,", false},
+    {"day_32", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,084.4,320394,,", false},
+    {"month_13", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,084.4,231394,,", false},
+    {"date_too_long", "GPRMC,123521,A,4807.0380,N,01131.0000,E,022.4,084.4,2303941,,", false},
+    {"latitude_91_degrees", "GPRMC,123521,A,9107.0380,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"latitude_past_the_pole", "GPRMC,123521,A,9000.0010,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"latitude_at_the_pole", "GPRMC,123521,A,9000.0000,S,01131.0000,E,022.4,084.4,230394,,", true},
+    {"latitude_minute_60", "GPRMC,123521,A,4860.0000,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"latitude_without_point_shifted", "GPRMC,123521,A,480703,N,01131.0000,E,022.4,084.4,230394,,", false},
+    {"latitude_hemisphere_not_a_letter_of_it", "GPRMC,123521,A,4807.0380,E,01131.0000,E,022.4,084.4,230394,,",
+     false},
+    {"longitude_181_degrees", "GPRMC,123521,A,4807.0380,N,18131.0000,E,022.4,084.4,230394,,", false},
+    {"longitude_minute_75", "GPRMC,123521,A,4807.0380,N,01175.0000,W,022.4,084.4,230394,,", false},
+    {"longitude_sign", "GPRMC,123521,A,4807.0380,N,-1131.0000,E,022.4,084.4,230394,,", false},
+    {"longitude_180_west", "GPRMC,123521,A,4807.0380,N,18000.0000,W,022.4,084.4,230394,,", true},
+    {"gga_hour_25", "GPGGA,253519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+    {"gga_altitude_in_space", "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,121007.0,M,46.9,M,,", false},
+    {"gga_altitude_deep_underground", "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,-5000.0,M,46.9,M,,", false},
+    {"gga_altitude_below_the_sea", "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,-400.0,M,46.9,M,,", true},
+};
+
+class SentenceRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SentenceRange, OutOfRangeDropsTheWholeSentence)
+{
+    const RangeCase& c = GetParam();
+    const bool gga = std::strncmp(c.body, "GPGGA", 5) == 0;
+    ParserHarness h;
+    h.Feed(Line(kRmcBody) + kGga + "\r\n");
+    const StoreView before = StoreView::Of(h.gps);
+    const std::size_t eventsBefore = h.updates.Ids().size();
+    h.Feed(Line(c.body));
+    const StoreView after = StoreView::Of(h.gps);
+    const std::vector<unsigned> ids = h.updates.Ids();
+    ASSERT_EQ(ids.size(), eventsBefore + (c.taken ? 1u : 0u));
+    if (c.taken) {
+        EXPECT_EQ(ids.back(), gga ? WM_GPS_GGA : WM_GPS_RMC);
+        EXPECT_NE(after.DifferenceFrom(before), "") << "taken, so the store changed";
+    } else {
+        EXPECT_EQ(after.DifferenceFrom(before), "");
+    }
+    EXPECT_EQ(after.badChecksums, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parser, SentenceRange, ::testing::ValuesIn(kRangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Receivers without a fix leave fields empty: that is no damage, and the
+// values stored before stay.
+TEST(Parser, EmptyFieldsAreNotOutOfRange)
+{
+    ParserHarness h;
+    h.Feed(Line(kRmcBody) + kGga + "\r\n");
+    h.Feed(Line("GPRMC,,V,,,,,,,,,N") + Line("GPGGA,,,,,,0,00,99.99,,,,,,"));
+    EXPECT_EQ(h.updates.Ids(), (std::vector<unsigned>{WM_GPS_RMC, WM_GPS_GGA, WM_GPS_RMC, WM_GPS_GGA}));
+    const StoreView s = StoreView::Of(h.gps);
+    EXPECT_FALSE(s.fix);
+    EXPECT_STREQ(s.time, "  :  :  ");
+    EXPECT_EQ(s.speedMps, static_cast<double>(22.4f) * 1852.0 / 3600.0);
+    EXPECT_NEAR(s.altitude, 545.4, 1e-4);
+}
 
 TEST(Parser, SampleChecksumIsTheOneOfTheSentence)
 {

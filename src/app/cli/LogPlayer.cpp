@@ -31,13 +31,13 @@ void LogPlayer::Feed(const char* bytes, std::size_t length, int chunk)
 void LogPlayer::OnPosted(const platform::Message& message)
 {
     if (m_count < kCapacity)
-        m_events[m_count++] = message.id;
+        m_events[m_count++] = message;
 }
 
 void LogPlayer::Drain()
 {
     for (int i = 0; i < m_count; ++i)
-        m_onEvent(m_events[i]);
+        m_onEvent(m_events[i].id, m_events[i].wParam);
     m_count = 0;
 }
 

@@ -15,7 +15,8 @@ namespace cli {
 
 class LogPlayer : private platform::EventReceiver {
 public:
-    using EventHandler = std::function<void(unsigned event)>;
+    // fix: the event's wParam (CGpsInterface::GetFix).
+    using EventHandler = std::function<void(unsigned event, platform::WParam fix)>;
 
     explicit LogPlayer(EventHandler onEvent);
     ~LogPlayer() override;
@@ -43,7 +44,7 @@ private:
     // One read completes at most (166 + 82) / 10 sentences: a sentence needs
     // at least "$GPGGA*" and CR LF.
     static constexpr int kCapacity = 32;
-    unsigned m_events[kCapacity] = {};
+    platform::Message m_events[kCapacity] = {};
     int m_count = 0;
 };
 

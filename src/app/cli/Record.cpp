@@ -69,7 +69,11 @@ int RunRecord(int argc, char** argv)
 
     CTrakStore trak;
     CGpsInterface* gps = nullptr;
-    LogPlayer player([&](unsigned event) { RecordGpsEvent(trak, *gps, event); });
+    LogPlayer player([&](unsigned event, platform::WParam fix) {
+        FixSnapshot reported;
+        if (gps->GetFix(fix, reported))
+            RecordGpsEvent(trak, reported, event);
+    });
     gps = &player.Gps();
 
     char chunk[kReadChunk];

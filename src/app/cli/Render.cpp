@@ -118,7 +118,7 @@ int RunRender(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
 
     CMainDisplay* display = nullptr;
-    LogPlayer player([&display](unsigned event) { display->OnGpsEvent(event); });
+    LogPlayer player([&display](unsigned event, platform::WParam fix) { display->OnGpsEvent(event, fix); });
     CMotionHistory motion(player.Settings());
     CTrakStore trak;
     CLowerScreens lower;

@@ -121,7 +121,7 @@ bool CMainDisplayDlg::event(QEvent* e)
     CountTicks();
     // Drawn once the epoch is in (at its end, or when the gathering time is
     // up), not once for each of its events.
-    const unsigned areas = m_display.TakeGpsEvent(message.id);
+    const unsigned areas = m_display.TakeGpsEvent(message.id, message.wParam);
     m_undrawnAreas |= areas;
     ShowAreas(areas);
     if (message.id == WM_GPS_RMC && m_workers.newFix)
