@@ -18,10 +18,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 // file in its place loses nothing.
 enum class ReadFailure { None, Missing, NotRegular, Unreadable };
 
+// Opens path for reading only when it is a regular file: a FIFO, a device or
+// a folder is refused without ever blocking in the open (the thread asking may
+// be the user-interface thread, or start-up). The descriptor returned reads
+// blocking as usual and is closed by the caller; -1 on refusal, why saying
+// what went wrong when given.
+int OpenRegularFile(const std::string& path, ReadFailure* why = nullptr);
+
 // Reads at most maxBytes from the start of the file; empty when it cannot be
 // opened or read (a device that went away, no permission). Only regular files
-// are read: a FIFO, a device or a folder is refused without ever blocking in
-// the open. why, when given, says what went wrong.
+// are read, opened by OpenRegularFile. why, when given, says what went wrong.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes,
                                          ReadFailure* why = nullptr);
 

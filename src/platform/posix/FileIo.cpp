@@ -98,24 +98,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, ReadFailure* why)
+int OpenRegularFile(const std::string& path, ReadFailure* why)
 {
     Fail(why, ReadFailure::None);
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never
-    // come, and the thread waiting is the user-interface thread.
+    // come; O_NOCTTY keeps a terminal named here from becoming ours.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         Fail(why, errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable);
-        return std::nullopt;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail(why, ReadFailure::NotRegular);
-        return std::nullopt;
+        return -1;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        Fail(why, ReadFailure::Unreadable);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, ReadFailure* why)
+{
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         Fail(why, ReadFailure::Unreadable);
         return std::nullopt;
