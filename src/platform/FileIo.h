@@ -32,9 +32,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
                                          ReadFailure* why = nullptr);
 
 // Removes the temporaries that interrupted atomic writes of path left beside
-// it: only regular files of this user named path + ".XXXXXX" (six letters or
-// digits, as WriteFileAtomically makes them) and not changed for a while, so a
-// write still going on in another process keeps its file.
+// it: only regular files of this user named as WriteFileAtomically names them
+// (".<name>.XXXXXX.dravona-tmp", six letters or digits) and not changed for a
+// while, so a write still going on in another process keeps its file. Earlier
+// versions named them <name>.XXXXXX, which a user's own file can be named
+// too; those are left alone.
 void RemoveStaleTemporaries(const std::string& path);
 
 // Writes all of bytes to fd, resuming after interrupted or short writes; false
