@@ -118,7 +118,9 @@ void CSettings::Clear()
 CSettings::LoadResult CSettings::Load(platform::Registry& registry)
 {
     using platform::RegistryRoot;
-    Clear();
+    // A value the file does not give (a line cut short, an empty file) keeps
+    // its default: a zero there means no screens, kph, a cycle every tick.
+    SetDefaults();
     ClearPath(m_configPath);
     m_loadProblems.clear();
     m_keepConfigFile = false;
@@ -139,7 +141,6 @@ CSettings::LoadResult CSettings::Load(platform::Registry& registry)
     if (text) {
         ConfigFile::Read(*text, *this, &m_loadProblems);
     } else {
-        SetDefaults();
         if (failure != platform::ReadFailure::Missing) {
             m_keepConfigFile = true;
             m_loadProblems += std::string("The configuration file ") + m_configPath +

@@ -113,8 +113,7 @@ public:
 private:
     // The default of every member; the configuration path has none.
     void SetDefaults();
-    // Every member but the configuration path zero, as before the first load
-    // of the process: what a value the configuration file cannot give is left at.
+    // Every member but the configuration path zero; SetDefaults starts from it.
     void Clear();
     bool ReadRegistryUserValues(platform::Registry& registry);
     const CColourSet& SetInUse() const { return m_night == 0 ? m_daySet : m_nightSet; }
