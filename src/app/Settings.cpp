@@ -139,7 +139,9 @@ CSettings::LoadResult CSettings::Load(platform::Registry& registry)
     platform::ReadFailure failure = platform::ReadFailure::None;
     const std::optional<std::string> text = platform::ReadFileBytes(m_configPath, ConfigFile::kMaxBytes, &failure);
     if (text) {
-        ConfigFile::Read(*text, *this, &m_loadProblems);
+        if (!ConfigFile::Read(*text, *this, &m_loadProblems))
+            m_loadProblems += std::string("The configuration file ") + m_configPath +
+                              " is damaged; the settings it could not give have their defaults.\n";
     } else {
         if (failure != platform::ReadFailure::Missing) {
             m_keepConfigFile = true;

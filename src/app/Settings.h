@@ -50,7 +50,7 @@ public:
     bool Save(const platform::Clock& clock) const;
     // What the last Load found wrong, one sentence a line (values out of
     // range that got their defaults, a configuration file that could not be
-    // read); empty when nothing was.
+    // read or was damaged); empty when nothing was.
     const std::string& LoadProblems() const { return m_loadProblems; }
     bool ConfigFileKept() const { return m_keepConfigFile; }
 

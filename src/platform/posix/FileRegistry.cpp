@@ -1,6 +1,8 @@
 #include "platform/posix/FileRegistry.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -29,9 +31,16 @@ FileRegistry::FileRegistry(std::string path) : m_path(std::move(path))
     ReadFailure failure = ReadFailure::None;
     std::optional<std::string> text = ReadFileBytes(m_path, kMaxBytes, &failure);
     if (!text) {
+        const int error = errno;
         // A file there that could not be read may hold every setting; a
         // write would replace it with the few values this run sets.
         m_unreadable = failure != ReadFailure::Missing;
+        if (m_unreadable)
+            m_problems = "The registry file " + m_path +
+                         (failure == ReadFailure::NotRegular ? " is not a regular file"
+                                                             : std::string(" could not be read (") +
+                                                                   std::strerror(error) + ")") +
+                         "; it is left as it is.\n";
         return;
     }
     if (text->size() == kMaxBytes)

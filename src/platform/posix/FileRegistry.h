@@ -34,6 +34,8 @@ public:
                  const std::string& value) override;
     bool SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
                    std::uint32_t value) override;
+    std::string StoreProblems() const override { return m_problems; }
+    bool StoreUnreadable() const override { return m_unreadable; }
 
     // Changes made between BeginChanges and CommitChanges reach the file in
     // one write, so a cut leaves all of them or none. CommitChanges is false
@@ -50,6 +52,7 @@ private:
     RegistryTree m_tree;
     std::optional<RegistryTree> m_beforeChanges;
     bool m_unreadable = false;
+    std::string m_problems;
 };
 
 }  // namespace platform
