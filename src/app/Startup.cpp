@@ -11,13 +11,14 @@ bool LoadSettingsAtStartup(CSettings& settings, platform::Registry& registry, pl
     if (settings.Load(registry) != CSettings::LoadResult::Loaded) {
         // A registry file that cannot be read seems to lack every key; what
         // is wrong is the file.
-        std::string text = registry.StoreUnreadable() ? registry.StoreProblems() : kMissingKeyText;
-        if (!text.empty() && text.back() == '\n')
+        std::string text = registry.StoreUnreadable() ? registry.StoreProblems()
+                                                      : kMissingKeyText + ("\n" + registry.StoreProblems());
+        while (!text.empty() && text.back() == '\n')
             text.pop_back();
         ui.ShowMessage(kFailureCaption, text, platform::MessageIcon::Error);
         return false;
     }
-    std::string problems = settings.LoadProblems();
+    std::string problems = registry.StoreProblems() + settings.LoadProblems();
     if (!problems.empty()) {
         problems.pop_back();  // the last line's end
         ui.ShowMessage(kAppCaption, problems,

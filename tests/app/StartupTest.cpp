@@ -47,6 +47,35 @@ TEST(Startup, InstalledLoadsSilently)
     EXPECT_EQ(settings.m_port, 2);
 }
 
+// Registry lines not understood are named in the start-up box, beside the
+// key that is missing when that is why the program cannot start.
+TEST(Startup, RegistryLinesNotUnderstoodAreNamed)
+{
+    testsupport::ScratchDir dir;
+    const std::string path = dir.File("registry");
+    for (const bool withKeys : {true, false}) {
+        SCOPED_TRACE(withKeys);
+        ASSERT_TRUE(platform::WriteFileAtomically(
+            path, std::string(withKeys ? "key\tmachine\tSOFTWARE\\Apps\\Kelmora Dravona\n"
+                                         "text\tInstallDir\t" + dir.Path() + "\n"
+                                         "key\tuser\tSoftware\\Kelmora\\Dravona\n"
+                                       : "\n\n\n") +
+                      "text\tPort\tCOM2 with a tab\tinside\n"));
+        platform::FileRegistry registry(path);
+        CColourSet day;
+        CColourSet night;
+        CSettings settings(day, night);
+        testsupport::ScriptedUi ui;
+        EXPECT_EQ(LoadSettingsAtStartup(settings, registry, ui), withKeys);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        const std::string lineNamed = "registry has a line that could not be understood (4); it is kept as it is.";
+        EXPECT_NE(ui.Messages()[0].text.find(lineNamed), std::string::npos) << ui.Messages()[0].text;
+        EXPECT_EQ(ui.Messages()[0].text.find(kMissingKeyText) != std::string::npos, !withKeys)
+            << ui.Messages()[0].text;
+        EXPECT_EQ(ui.Messages()[0].caption, withKeys ? "Dravona" : "Failure");
+    }
+}
+
 enum class RegistryFile { Whole, Fifo, Folder };
 
 struct DamageRow {

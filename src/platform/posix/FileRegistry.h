@@ -14,9 +14,10 @@ namespace platform {
 class FileRegistry : public Registry {
 public:
     // A file that is missing is an empty registry; lines that cannot be read
-    // are skipped (and dropped at the next change). A file that is there but
-    // cannot be read (no permission, not a regular file) is an empty registry
-    // that refuses every change, so the file is never replaced.
+    // are skipped, kept for every later write and named in StoreProblems. A
+    // file that is there but cannot be read (no permission, not a regular
+    // file) is an empty registry that refuses every change, so the file is
+    // never replaced.
     explicit FileRegistry(std::string path);
 
     // $DRAVONA_REGISTRY, else $XDG_CONFIG_HOME/dravona/registry, else
