@@ -86,7 +86,8 @@ bool ReadNumber(std::string_view text, double& out)
 }
 
 // Earlier exports wrote a ".trk" point on the antimeridian up to 0.00003
-// degrees beyond it (six decimals of a radian).
+// degrees beyond it (six decimals of a radian); a thousandth of a degree takes
+// those with room and is still the meridian's own neighbourhood.
 constexpr double kLongitudeSlack = 0.001;
 
 bool ReadPosition(pugi::xml_node node, double& lat, double& lon)
