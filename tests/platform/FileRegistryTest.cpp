@@ -69,22 +69,22 @@ TEST(FileRegistry, MalformedLinesAreSkippedToldAndKept)
 {
     testsupport::ScratchDir dir;
     const std::string path = dir.File("registry");
+    // Each with its own line end, which is kept too.
     const std::vector<std::string> unread = {
-        "text\tOrphan\tbefore any key",  // line 1
-        "garbage without tabs",  // 2
-        "number\tBaud\t48x0",  // 4
-        "number\tBaud\t99999999999",  // 5
-        "number\tBad\t-1",  // 6
-        "text\tBroken\tvalue%zz",  // 8
-        "text\tToo\tmany\tfields",  // 9
-        "key\tnowhere\tSomething",  // 10
-        "text\tLost\tunder a bad key",  // 11
+        "text\tOrphan\tbefore any key\r\n",  // line 1
+        "garbage without tabs\n",  // 2
+        "number\tBaud\t48x0\n",  // 4
+        "number\tBaud\t99999999999\n",  // 5
+        "number\tBad\t-1\n",  // 6
+        "text\tBroken\tvalue%zz\n",  // 8
+        "text\tToo\tmany\tfields\n",  // 9
+        "key\tnowhere\tSomething\r\r\n",  // 10
+        "text\tLost\tunder a bad key\n",  // 11
     };
     ASSERT_TRUE(platform::WriteFileAtomically(
-        path, unread[0] + "\r\n" + unread[1] + "\n" +
-                  "key\tuser\tSoftware\\Kelmora\\Dravona\r\n" + unread[2] + "\n" + unread[3] + "\n" + unread[4] +
-                  "\n" + "text\tPort\tCOM3\r\n" + unread[5] + "\n" + unread[6] + "\n" + unread[7] + "\n" +
-                  unread[8] + "\n" + "# a note of the user's\n" + "key\tmachine\tSOFTWARE\\Apps\\Kelmora Dravona\n" +
+        path, unread[0] + unread[1] + "key\tuser\tSoftware\\Kelmora\\Dravona\r\n" + unread[2] + unread[3] +
+                  unread[4] + "text\tPort\tCOM3\r\n" + unread[5] + unread[6] + unread[7] + unread[8] +
+                  "# a note of the user's\n" + "key\tmachine\tSOFTWARE\\Apps\\Kelmora Dravona\n" +
                   "text\tInstallDir\t/home/x/.local/share/dravona"));
     FileRegistry registry(path);
     EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kKey, "Port"), "COM3");
@@ -105,12 +105,13 @@ TEST(FileRegistry, MalformedLinesAreSkippedToldAndKept)
     ASSERT_TRUE(registry.SetText(RegistryRoot::CurrentUser, kKey, "Port", "COM4"));
     const std::string written = platform::ReadFileBytes(path, 1 << 20).value_or("");
     for (const std::string& line : unread) {
-        const std::string whole = "\n" + line + "\n";
+        const std::string whole = "\n" + line;
         const std::size_t at = written.find(whole);
         EXPECT_NE(at, std::string::npos) << line << " in\n" << written;
         EXPECT_EQ(written.find(whole, at + 1), std::string::npos) << line << " twice in\n" << written;
     }
     EXPECT_NE(written.find("\n# a note of the user's\n"), std::string::npos) << written;
+    EXPECT_EQ(platform::RegistryTree::Parse(written).Serialize(), written) << "read and written again, the same";
 
     FileRegistry reread(path);
     EXPECT_EQ(reread.QueryNumber(RegistryRoot::CurrentUser, kKey, "Baud"), 9600u);
@@ -125,7 +126,7 @@ TEST(FileRegistry, MalformedLinesAreSkippedToldAndKept)
     EXPECT_FALSE(again.KeyExists(RegistryRoot::CurrentUser, kKey));
     EXPECT_EQ(again.UnreadLines().size(), unread.size());
     for (const std::string& line : unread)
-        EXPECT_NE(again.Serialize().find("\n" + line + "\n"), std::string::npos) << line;
+        EXPECT_NE(again.Serialize().find("\n" + line), std::string::npos) << line;
 }
 
 TEST(FileRegistry, BinaryNoiseDoesNotHurt)

@@ -267,7 +267,9 @@ RegistryTree RegistryTree::Parse(std::string_view text)
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        // Kept lines keep their CR too: written back, they read as before.
+        const std::string_view whole = text.substr(start, end - start);
+        std::string_view line = whole;
         start = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r')
@@ -275,11 +277,11 @@ RegistryTree RegistryTree::Parse(std::string_view text)
         if (line.empty() || line == kHeader)
             continue;
         if (line.front() == '#') {
-            kept->emplace_back(line);
+            kept->emplace_back(whole);
             continue;
         }
         const auto unread = [&] {
-            kept->emplace_back(line);
+            kept->emplace_back(whole);
             tree.m_unreadLines.push_back(number);
         };
 
