@@ -103,26 +103,26 @@ void ReadPath(ScanCursor& in, char (&member)[kPathChars])
     member[line.size()] = '\0';
 }
 
-void ReadLine3(ScanCursor& in, CSettings& s, RangeCheck& check)
+bool ReadLine3(ScanCursor& in, CSettings& s, RangeCheck& check)
 {
     double speedFactor = s.m_speedFactor;
     const bool read = ReadBool(in, s.m_economy) && ReadBool(in, s.m_performance) &&
                       check.Int(in, s.m_units, 0, 3, 1, "unit system") && ReadWidened(in, speedFactor);
     s.m_speedFactor = speedFactor;
-    (void)(read && ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres));
+    return read && ReadWidened(in, s.m_distFactor) && ReadWidened(in, s.m_ringMetres);
 }
 
-void ReadLine4(ScanCursor& in, CSettings& s, RangeCheck& check)
+bool ReadLine4(ScanCursor& in, CSettings& s, RangeCheck& check)
 {
     for (int& flag : s.m_upperScreens) {
         if (!in.Int(flag))
-            return;
+            return false;
     }
     for (int& flag : s.m_lowerScreens) {
         if (!in.Int(flag))
-            return;
+            return false;
     }
-    (void)(in.Int(s.m_cycleOn) && check.Int(in, s.m_cycleSeconds, 1, 10000, 30, "cycle seconds") &&
+    return (in.Int(s.m_cycleOn) && check.Int(in, s.m_cycleSeconds, 1, 10000, 30, "cycle seconds") &&
            check.Speed(in, s.m_greenEnd, 13.411117, "green end") &&
            check.Speed(in, s.m_yellowStart, 22.351861, "yellow start") &&
            check.Speed(in, s.m_yellowEnd, 31.292606, "yellow end") &&
@@ -164,22 +164,25 @@ void AppendPathLine(std::string& out, const char* path)
 
 }  // namespace
 
-void Read(std::string_view text, CSettings& s, std::string* problems)
+bool Read(std::string_view text, CSettings& s, std::string* problems)
 {
     const std::string normalised = WithoutCarriageReturns(text);
     ScanCursor in(normalised);
     RangeCheck check(problems);
     std::string_view header;
     in.Line(header);
-    check.Int(in, s.m_colourMode, 0, 2, 2, "colour mode");
-    ReadLine3(in, s, check);
-    ReadLine4(in, s, check);
+    // Each group is read even when one before it stopped, as C's formatted
+    // input would go on.
+    const bool mode = check.Int(in, s.m_colourMode, 0, 2, 2, "colour mode");
+    const bool line3 = ReadLine3(in, s, check);
+    const bool line4 = ReadLine4(in, s, check);
     ReadPath(in, s.m_lastColourFile);
     ReadPath(in, s.m_lastSetupFile);
     ReadPath(in, s.m_lastAlarmFile);
     ReadPath(in, s.m_lastWaypointFile);
     ReadPath(in, s.m_lastTrakFile);
     ReadPath(in, s.m_lastRouteFile);
+    return mode && line3 && line4;
 }
 
 std::string Write(const CSettings& s, const platform::DateTime& savedAt)

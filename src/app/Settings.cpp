@@ -118,7 +118,9 @@ void CSettings::Clear()
 CSettings::LoadResult CSettings::Load(platform::Registry& registry)
 {
     using platform::RegistryRoot;
-    Clear();
+    // A value the file does not give (a line cut short, an empty file) keeps
+    // its default: a zero there means no screens, kph, a cycle every tick.
+    SetDefaults();
     ClearPath(m_configPath);
     m_loadProblems.clear();
     m_keepConfigFile = false;
@@ -137,9 +139,10 @@ CSettings::LoadResult CSettings::Load(platform::Registry& registry)
     platform::ReadFailure failure = platform::ReadFailure::None;
     const std::optional<std::string> text = platform::ReadFileBytes(m_configPath, ConfigFile::kMaxBytes, &failure);
     if (text) {
-        ConfigFile::Read(*text, *this, &m_loadProblems);
+        if (!ConfigFile::Read(*text, *this, &m_loadProblems))
+            m_loadProblems += std::string("The configuration file ") + m_configPath +
+                              " is damaged; the settings it could not give have their defaults.\n";
     } else {
-        SetDefaults();
         if (failure != platform::ReadFailure::Missing) {
             m_keepConfigFile = true;
             m_loadProblems += std::string("The configuration file ") + m_configPath +

@@ -50,7 +50,7 @@ public:
     bool Save(const platform::Clock& clock) const;
     // What the last Load found wrong, one sentence a line (values out of
     // range that got their defaults, a configuration file that could not be
-    // read); empty when nothing was.
+    // read or was damaged); empty when nothing was.
     const std::string& LoadProblems() const { return m_loadProblems; }
     bool ConfigFileKept() const { return m_keepConfigFile; }
 
@@ -113,8 +113,7 @@ public:
 private:
     // The default of every member; the configuration path has none.
     void SetDefaults();
-    // Every member but the configuration path zero, as before the first load
-    // of the process: what a value the configuration file cannot give is left at.
+    // Every member but the configuration path zero; SetDefaults starts from it.
     void Clear();
     bool ReadRegistryUserValues(platform::Registry& registry);
     const CColourSet& SetInUse() const { return m_night == 0 ? m_daySet : m_nightSet; }

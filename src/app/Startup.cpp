@@ -3,15 +3,22 @@
 #include <string>
 
 #include "app/Settings.h"
+#include "platform/Registry.h"
 #include "platform/Ui.h"
 
 bool LoadSettingsAtStartup(CSettings& settings, platform::Registry& registry, platform::Ui& ui)
 {
     if (settings.Load(registry) != CSettings::LoadResult::Loaded) {
-        ui.ShowMessage(kFailureCaption, kMissingKeyText, platform::MessageIcon::Error);
+        // A registry file that cannot be read seems to lack every key; what
+        // is wrong is the file.
+        std::string text = registry.StoreUnreadable() ? registry.StoreProblems()
+                                                      : kMissingKeyText + ("\n" + registry.StoreProblems());
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        ui.ShowMessage(kFailureCaption, text, platform::MessageIcon::Error);
         return false;
     }
-    std::string problems = settings.LoadProblems();
+    std::string problems = registry.StoreProblems() + settings.LoadProblems();
     if (!problems.empty()) {
         problems.pop_back();  // the last line's end
         ui.ShowMessage(kAppCaption, problems,

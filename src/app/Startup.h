@@ -13,8 +13,9 @@ class Ui;
 inline constexpr const char* kFailureCaption = "Failure";
 inline constexpr const char* kMissingKeyText = "The application's registry key is missing.";
 
-// Loads the settings. False after the "Failure" box has been shown; the
-// program then ends with exit code 1 before any window opens. Values the load
+// Loads the settings. False after the "Failure" box has been shown (saying
+// what is wrong with a registry file that could not be read); the program
+// then ends with exit code 1 before any window opens. Values the load
 // had to replace, and a configuration file it could not read, are told in
 // one box and start-up goes on.
 bool LoadSettingsAtStartup(CSettings& settings, platform::Registry& registry, platform::Ui& ui);

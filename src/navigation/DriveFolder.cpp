@@ -1,6 +1,5 @@
 #include "navigation/DriveFolder.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -177,10 +176,11 @@ JournalEnd FinishJournal(const std::string& journalPath)
 namespace {
 
 // The journal of a drive under way in another instance of the program, whose
-// writer holds a lock on it.
+// writer holds a lock on it. Anything but a regular file of that name is left
+// to FinishJournal to refuse; opening it here could wait for ever.
 bool InUse(const std::string& journal)
 {
-    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenRegularFile(journal);
     if (fd < 0)
         return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -88,13 +88,21 @@ bool ReadNumber(std::string_view text, double& out)
     return true;
 }
 
+// Earlier exports wrote a ".trk" point on the antimeridian up to 0.00003
+// degrees beyond it (six decimals of a radian); a thousandth of a degree takes
+// those with room and is still the meridian's own neighbourhood.
+constexpr double kLongitudeSlack = 0.001;
+
 bool ReadPosition(pugi::xml_node node, double& lat, double& lon)
 {
     double latDeg = 0.0;
     double lonDeg = 0.0;
     if (!ReadNumber(node.attribute("lat").value(), latDeg) || !ReadNumber(node.attribute("lon").value(), lonDeg) ||
-        std::fabs(latDeg) > 90.0 || std::fabs(lonDeg) > 180.0)
+        std::fabs(latDeg) > 90.0 || std::fabs(lonDeg) > 180.0 + kLongitudeSlack)
         return false;
+    // 180 and -180 are one meridian, both valid; a hair beyond is the other side.
+    if (std::fabs(lonDeg) > 180.0)
+        lonDeg -= std::copysign(360.0, lonDeg);
     lat = latDeg * kDegToRad;
     lon = lonDeg * kDegToRad;
     return true;

@@ -27,10 +27,21 @@ std::string Degrees(double radians)
     return Fixed(radians / kDegToRad, 9);
 }
 
+// GPX longitudes run from -180 up to, not including, 180. A ".trk" keeps six
+// decimals of a radian, so a place on the antimeridian comes back a hair
+// beyond it; the same meridian is written inside the range.
+std::string Longitude(double radians)
+{
+    double degrees = std::remainder(std::round(radians / kDegToRad * 1e9) / 1e9, 360.0);
+    if (degrees >= 180.0)
+        degrees -= 360.0;
+    return Fixed(degrees, 9);
+}
+
 void Position(pugi::xml_node node, double lat, double lon)
 {
     node.append_attribute("lat").set_value(Degrees(lat).c_str());
-    node.append_attribute("lon").set_value(Degrees(lon).c_str());
+    node.append_attribute("lon").set_value(Longitude(lon).c_str());
 }
 
 void Child(pugi::xml_node parent, const char* name, const std::string& text)

@@ -28,6 +28,13 @@ public:
                          const std::string& value) = 0;
     virtual bool SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
                            std::uint32_t value) = 0;
+
+    // What the user is to be told about the store itself, one sentence a
+    // line; empty when nothing.
+    virtual std::string StoreProblems() const { return {}; }
+    // The store is there but could not be read at all, so every key seems
+    // missing; StoreProblems says why.
+    virtual bool StoreUnreadable() const { return false; }
 };
 
 }  // namespace platform

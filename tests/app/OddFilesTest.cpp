@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "motion/CarSetup.h"
+#include "navigation/DriveKeeping.h"
+#include "navigation/TrakLine.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -82,6 +85,36 @@ TEST(OddFiles, EveryLastUsedFileLoaderRefusesAFifoAtOnce)
         EXPECT_TRUE(testsupport::ReturnsWithoutBlocking(fifo, [&] { refused = c.refuses(fifo, ui); })) << c.label;
         EXPECT_TRUE(refused) << c.label;
     }
+}
+
+// The recovery of drives cut short runs at every start, before any window:
+// a FIFO named like a journal is passed over and the real journal beside it
+// still becomes its ".trk".
+TEST(OddFiles, DriveJournalFifoIsPassedOverAtStart)
+{
+    testsupport::ScratchDir dir;
+    const std::string folder = DriveFolderOf(dir.Path());
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/2024-10-15_110000.journal";
+    ASSERT_TRUE(testsupport::MakeFifo(fifo));
+    std::string journal;
+    TrakPoint p;
+    std::snprintf(p.date, sizeof p.date, "15/10/24");
+    for (int i = 0; i < 3; ++i) {
+        p.time = 120000.0 + i;
+        p.lat = 0.9 + i * 1e-5;
+        p.lon = -0.002;
+        AppendTrakLine(journal, p);
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(folder + "/2024-10-15_120000.journal", journal));
+
+    testsupport::MemoryRegistry registry;
+    registry.SetNumber(RegistryRoot::CurrentUser, kUserKey, kKeepDrivesValue, 0);
+    EXPECT_TRUE(testsupport::ReturnsWithoutBlocking(fifo, [&] { StartDriveKeeping(registry, dir.Path()); }));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/2024-10-15_120000.trk"));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left alone";
 }
 
 TEST(OddFiles, RegistryFifoIsAnEmptyRegistryThatIsNeverReplaced)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/ConfigFile.h"
 #include "app/Settings.h"
 #include "platform/FileIo.h"
 #include "support/FakeClock.h"
@@ -145,18 +147,86 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeRow{"dialTopNotANumber", "2", "0 0 1 1 1 1", RANGE_LINE4("30", "nan"), "dial top speed"}),
     [](const testing::TestParamInfo<RangeRow>& info) { return std::string(info.param.label); });
 
-TEST_F(SettingsLoad, ValuesAFileLacksAreZeroNotTheDefaults)
+// Lines 2 to 4 in file order, each value unlike its default.
+const std::vector<std::vector<const char*>> kValueLines = {
+    {"0"},
+    {"1", "1", "0", "1.5", "2.5", "3.5"},
+    {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "45", "10", "20", "30", "40", "50"},
+};
+constexpr int kValueCount = 25;
+// File values 4 to 6 are the unit factors, which the unit number replaces.
+constexpr int kFirstFactor = 4;
+constexpr int kFactors = 3;
+
+// The file's first count values, cut off after the last (no line end).
+std::string FileWithValues(int count)
 {
-    WriteConfig("Kelmora GPS Dravona Configuration file.\n1\n");
+    std::string text = "Kelmora GPS Dravona Configuration file.";
+    int given = 0;
+    for (const auto& line : kValueLines) {
+        for (std::size_t i = 0; i < line.size() && given < count; ++i, ++given)
+            text += (i == 0 ? "\n" : " ") + std::string(line[i]);
+    }
+    return text;
+}
+
+// The members lines 2 to 4 fill, in file order, without the unit factors.
+std::vector<double> LineValues(const CSettings& s)
+{
+    std::vector<double> v{static_cast<double>(s.m_colourMode), static_cast<double>(s.m_economy),
+                          static_cast<double>(s.m_performance), static_cast<double>(s.m_units)};
+    for (int flag : s.m_upperScreens)
+        v.push_back(flag);
+    for (int flag : s.m_lowerScreens)
+        v.push_back(flag);
+    for (double value : {static_cast<double>(s.m_cycleOn), static_cast<double>(s.m_cycleSeconds), s.m_greenEnd,
+                         s.m_yellowStart, s.m_yellowEnd, s.m_redStart, s.m_dialTop})
+        v.push_back(value);
+    return v;
+}
+
+struct CutRow {
+    const char* label;
+    int valuesGiven;  // -1: an empty file, not even the header
+};
+
+class ConfigCut : public SettingsLoad, public testing::WithParamInterface<CutRow> {};
+
+// Every value the file gives is taken; every other one has its default.
+TEST_P(ConfigCut, ValuesNotReadGetTheirDefaults)
+{
+    const CutRow& row = GetParam();
+    WriteConfig(row.valuesGiven < 0 ? "" : FileWithValues(row.valuesGiven));
     ASSERT_EQ(Load(), CSettings::LoadResult::Loaded);
-    EXPECT_EQ(m_settings.m_colourMode, 1);
-    EXPECT_EQ(m_settings.m_units, 0);
-    EXPECT_DOUBLE_EQ(m_settings.m_speedFactor, 3.6);
-    EXPECT_EQ(m_settings.m_upperScreens[0], 0);
-    EXPECT_EQ(m_settings.m_cycleSeconds, 0);
-    EXPECT_DOUBLE_EQ(m_settings.m_dialTop, 0.0);
+
+    CColourSet day;
+    CColourSet night;
+    const CSettings defaults(day, night);
+    CSettings whole(day, night);
+    ConfigFile::Read(FileWithValues(kValueCount), whole);
+    const std::vector<double> got = LineValues(m_settings);
+    const std::vector<double> fromFile = LineValues(whole);
+    const std::vector<double> fallback = LineValues(defaults);
+    for (int file = 0, member = 0; file < kValueCount; ++file) {
+        if (file >= kFirstFactor && file < kFirstFactor + kFactors)
+            continue;
+        EXPECT_DOUBLE_EQ(got[member], file < row.valuesGiven ? fromFile[member] : fallback[member])
+            << "value " << file + 1 << " of lines 2 to 4";
+        ++member;
+    }
+    char unit[8] = "";
+    m_settings.GetSpeedUnitName(unit);
+    EXPECT_STREQ(unit, row.valuesGiven > 3 ? "kph" : "mph");
     EXPECT_STREQ(m_settings.m_lastColourFile, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfigCut,
+                         testing::Values(CutRow{"emptyFile", -1}, CutRow{"headerOnly", 0},
+                                         CutRow{"colourModeOnly", 1}, CutRow{"line3CutAfterTheUnits", 4},
+                                         CutRow{"line4CutAfterTheUpperFlags", 12},
+                                         CutRow{"cyclingOnWithoutItsPeriod", 19},
+                                         CutRow{"line4CutAfterTheGreenEnd", 21}, CutRow{"whole", kValueCount}),
+                         [](const testing::TestParamInfo<CutRow>& info) { return std::string(info.param.label); });
 
 struct RegistryRow {
     const char* label;

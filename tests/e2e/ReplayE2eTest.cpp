@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +137,33 @@ TEST_F(ProgramE2e, WithoutTheRegistryKeysTheProgramFailsBeforeAnyWindow)
     const RunResult run = Dravona("--quit-after 5");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Failure"), std::string::npos) << run.output;
+}
+
+// A FIFO named like a drive journal, an empty configuration file and a
+// registry line nobody can read: the program starts without waiting, says on
+// standard error what is wrong with each file, and leaves the line in place.
+TEST_F(ProgramE2e, OddAndDamagedFilesAreToldAndTheStartGoesOn)
+{
+    ASSERT_EQ(Dravona("--register").status, 0);
+    const std::string install = dir.File("data") + "/dravona";
+    std::filesystem::create_directories(install + "/Traks");
+    std::filesystem::create_directories(install + "/Data");
+    ASSERT_EQ(::mkfifo((install + "/Traks/2024-10-15_110000.journal").c_str(), 0644), 0);
+    std::ofstream(install + "/Data/Dravona.conf").close();
+    std::ofstream(dir.File("registry"), std::ios::app) << "a line of nonsense\n";
+
+    const RunResult run = Dravona("--quit-after 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Dravona.conf is damaged"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("registry has a line that could not be understood"), std::string::npos) << run.output;
+    std::ifstream registry(dir.File("registry"));
+    std::stringstream text;
+    text << registry.rdbuf();
+    EXPECT_NE(text.str().find("\na line of nonsense\n"), std::string::npos) << text.str();
+
+    const RunResult again = Dravona("--quit-after 1");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("Dravona.conf is damaged"), std::string::npos) << "told once: " << again.output;
 }
 
 TEST_F(ProgramE2e, BadOptionsAreRefused)

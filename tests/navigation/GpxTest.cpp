@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "navigation/Gpx.h"
 #include "navigation/GpxTime.h"
+#include "navigation/TrakLine.h"
 
 namespace {
 
@@ -350,6 +352,73 @@ TEST(Gpx, DeepNestingThatIsWellFormedIsRefused)
     std::string message;
     EXPECT_FALSE(ReadGpxText(text, read, message));
     EXPECT_NE(message.find("nested more than 64 deep"), std::string::npos) << message;
+}
+
+// Apart by a whole number of turns: the same meridian.
+double LongitudeGap(double a, double b)
+{
+    const double turn = 2 * 3.14159265358979323846;
+    const double gap = std::fmod(std::fabs(a - b), turn);
+    return std::min(gap, turn - gap);
+}
+
+// What import, export and import again do with a place: through the files
+// the program keeps (".trk", ".wpt", ".rte", with their six decimals of a
+// radian) and out to GPX again.
+GpxContents ImportExportImport(const std::string& lon)
+{
+    const std::string text = Gpx("<wpt lat=\"-16.5\" lon=\"" + lon + "\"><name>W</name></wpt>"
+                                 "<rte><rtept lat=\"-16.5\" lon=\"" + lon + "\"><name>R</name></rtept></rte>"
+                                 "<trk><trkseg><trkpt lat=\"-16.5\" lon=\"" + lon + "\">"
+                                 "<time>2024-10-15T12:00:00Z</time></trkpt></trkseg></trk>");
+    GpxContents first;
+    std::string message;
+    EXPECT_TRUE(ReadGpxText(text, first, message)) << message;
+
+    std::string trk;
+    for (const TrakPoint& p : first.track)
+        AppendTrakLine(trk, p);
+    std::vector<TrakPoint> track;
+    ReadTrakPoints(trk, track);
+    std::string wpt;
+    first.waypoints.WriteText(wpt);
+    CWaypointList waypoints;
+    EXPECT_TRUE(waypoints.ReadText(wpt));
+    std::string rte;
+    first.route.WriteText(rte);
+    CRouteList route;
+    EXPECT_TRUE(route.ReadText(rte));
+
+    GpxExport what;
+    what.track = &track;
+    what.waypoints = &waypoints;
+    what.route = &route;
+    GpxContents again;
+    EXPECT_TRUE(ReadGpxText(WriteGpxText(what), again, message)) << message;
+    return again;
+}
+
+// 180 and -180 are one meridian, and both are valid longitudes; a hair
+// beyond is what earlier exports of a ".trk" point on it wrote.
+TEST(Gpx, PlacesOnTheAntimeridianSurviveImportExportImport)
+{
+    for (const char* text : {"180", "-180", "180.000000000", "179.9999999", "-179.9999999", "180.000015", "0"}) {
+        SCOPED_TRACE(text);
+        const double lon = std::stod(text);
+        const GpxContents again = ImportExportImport(text);
+        ASSERT_EQ(again.track.size(), 1u);
+        ASSERT_EQ(again.waypoints.Count(), 1);
+        ASSERT_EQ(again.route.Count(), 1);
+        Waypoint w;
+        again.waypoints.GetWaypoint(0, w);
+        RoutePoint r;
+        again.route.GetPoint(0, r);
+        for (const double got : {again.track[0].lon, w.lon, r.lon}) {
+            EXPECT_LT(LongitudeGap(got, lon * kDegToRad), 1e-6);
+            EXPECT_LE(std::fabs(got), 180.0 * kDegToRad);
+        }
+        EXPECT_NEAR(again.track[0].lat, -16.5 * kDegToRad, 1e-6);
+    }
 }
 
 TEST(GpxTime, MomentsBothWays)

@@ -87,34 +87,53 @@ TEST(FileIo, OnlyRegularFilesAreReadAndAFifoNeverBlocks)
     EXPECT_EQ(platform::ReadFileBytes(dir.File("plain"), 10).value_or(""), "abc") << "blocking reads again once open";
 }
 
+// Only names of our own making go. A user's files beside a file we write
+// (the remembered files' folders, a GPX export's folder) stay, whatever they
+// are called, leftovers of the naming of earlier versions among them.
 TEST(FileIo, StaleTemporariesOfTheTargetGoAndNothingElse)
 {
     testsupport::ScratchDir dir;
     const std::string target = dir.File("Dravona.conf");
-    const auto make = [&](const std::string& name, bool old) {
-        ASSERT_TRUE(platform::WriteFileAtomically(dir.File(name), "x"));
-        if (old) {
-            const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(name).c_str(), times, 0), 0);
-        }
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    struct Case {
+        const char* name;
+        bool old;
+        bool goes;
     };
-    make("Dravona.conf.a1B2c3", true);  // left by a cut write: goes
-    make("Dravona.conf.Zz9yX8", true);  // goes
-    make("Dravona.conf.q1w2e3", false);  // a write going on now: stays
-    make("Dravona.conf.a1B2c", true);  // not the pattern: stays
-    make("Dravona.conf.a1B2c3d", true);
-    make("Dravona.conf.a1-2c3", true);
-    make("Other.conf.a1B2c3", true);  // another file's: stays
-    ASSERT_EQ(::mkdir(dir.File("Dravona.conf.D1r2e3").c_str(), 0755), 0);  // not a file: stays
-    ASSERT_EQ(::symlink(dir.File("Other.conf.a1B2c3").c_str(), dir.File("Dravona.conf.L1n2k3").c_str()), 0);
-    const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("Dravona.conf.L1n2k3").c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const Case cases[] = {
+        {".Dravona.conf.a1B2c3.dravona-tmp", true, true},  // left by a cut write
+        {".Dravona.conf.Zz9yX8.dravona-tmp", true, true},
+        {".Dravona.conf.q1w2e3.dravona-tmp", false, false},  // a write going on now
+        {"Dravona.conf.backup", true, false},  // the user's own
+        {"Dravona.conf.a1B2c3", true, false},  // the user's, or an earlier version's: not told apart
+        {"Dravona.conf.a1B2c3.dravona-tmp", true, false},
+        {".Dravona.conf.a1B2c.dravona-tmp", true, false},
+        {".Dravona.conf.a1B2c3d.dravona-tmp", true, false},
+        {".Dravona.conf.a1-2c3.dravona-tmp", true, false},
+        {".Dravona.conf.a1B2c3.dravona-tmpx", true, false},
+        {".Other.conf.a1B2c3.dravona-tmp", true, false},  // another file's
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::WriteFileAtomically(dir.File(c.name), "x")) << c.name;
+        if (c.old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(c.name).c_str(), longAgo, 0), 0) << c.name;
+        }
+    }
+    const std::string folder = ".Dravona.conf.D1r2e3.dravona-tmp";  // not a file
+    const std::string link = ".Dravona.conf.L1n2k3.dravona-tmp";  // not ours to follow
+    ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0755), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(folder).c_str(), longAgo, 0), 0);
+    ASSERT_EQ(::symlink(dir.File(cases[0].name).c_str(), dir.File(link).c_str()), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(link).c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
 
     ASSERT_TRUE(platform::WriteFileAtomically(target, "settings"));
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"Dravona.conf", "Dravona.conf.q1w2e3", "Dravona.conf.a1B2c",
-                                            "Dravona.conf.a1B2c3d", "Dravona.conf.a1-2c3", "Other.conf.a1B2c3",
-                                            "Dravona.conf.D1r2e3", "Dravona.conf.L1n2k3"}));
+    std::set<std::string> expected{"Dravona.conf", folder, link};
+    for (const Case& c : cases) {
+        if (!c.goes)
+            expected.insert(c.name);
+    }
+    EXPECT_EQ(names, expected);
 }

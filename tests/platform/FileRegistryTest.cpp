@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileIo.h"
 #include "platform/posix/FileRegistry.h"
+#include "platform/posix/RegistryTree.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -61,25 +63,29 @@ TEST(FileRegistry, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(reread.QueryText(RegistryRoot::CurrentUser, kKey, "tX"), "OFF");
 }
 
-TEST(FileRegistry, MalformedLinesAreSkippedAndTheRestKept)
+// Lines that cannot be read (a hand edit, a damaged line) are skipped when
+// reading, named once, and written back as they were by every change.
+TEST(FileRegistry, MalformedLinesAreSkippedToldAndKept)
 {
     testsupport::ScratchDir dir;
     const std::string path = dir.File("registry");
+    // Each with its own line end, which is kept too.
+    const std::vector<std::string> unread = {
+        "text\tOrphan\tbefore any key\r\n",  // line 1
+        "garbage without tabs\n",  // 2
+        "number\tBaud\t48x0\n",  // 4
+        "number\tBaud\t99999999999\n",  // 5
+        "number\tBad\t-1\n",  // 6
+        "text\tBroken\tvalue%zz\n",  // 8
+        "text\tToo\tmany\tfields\n",  // 9
+        "key\tnowhere\tSomething\r\r\n",  // 10
+        "text\tLost\tunder a bad key\n",  // 11
+    };
     ASSERT_TRUE(platform::WriteFileAtomically(
-        path,
-        "text\tOrphan\tbefore any key\r\n"
-        "garbage without tabs\n"
-        "key\tuser\tSoftware\\Kelmora\\Dravona\r\n"
-        "number\tBaud\t48x0\n"
-        "number\tBaud\t99999999999\n"
-        "number\tBad\t-1\n"
-        "text\tPort\tCOM3\r\n"
-        "text\tBroken\tvalue%zz\n"
-        "text\tToo\tmany\tfields\n"
-        "key\tnowhere\tSomething\n"
-        "text\tLost\tunder a bad key\n"
-        "key\tmachine\tSOFTWARE\\Apps\\Kelmora Dravona\n"
-        "text\tInstallDir\t/home/x/.local/share/dravona"));
+        path, unread[0] + unread[1] + "key\tuser\tSoftware\\Kelmora\\Dravona\r\n" + unread[2] + unread[3] +
+                  unread[4] + "text\tPort\tCOM3\r\n" + unread[5] + unread[6] + unread[7] + unread[8] +
+                  "# a note of the user's\n" + "key\tmachine\tSOFTWARE\\Apps\\Kelmora Dravona\n" +
+                  "text\tInstallDir\t/home/x/.local/share/dravona"));
     FileRegistry registry(path);
     EXPECT_EQ(registry.QueryText(RegistryRoot::CurrentUser, kKey, "Port"), "COM3");
     EXPECT_FALSE(registry.QueryNumber(RegistryRoot::CurrentUser, kKey, "Baud").has_value());
@@ -89,11 +95,38 @@ TEST(FileRegistry, MalformedLinesAreSkippedAndTheRestKept)
     EXPECT_EQ(registry.QueryText(RegistryRoot::LocalMachine, "SOFTWARE\\Apps\\Kelmora Dravona",
                                  "InstallDir"),
               "/home/x/.local/share/dravona");
+    EXPECT_FALSE(registry.StoreUnreadable());
+    EXPECT_EQ(registry.StoreProblems(), "The registry file " + path +
+                                            " has lines that could not be understood (1, 2, 4, 5, 6, 8, 9, 10, 11); "
+                                            "they are kept as they are.\n");
 
+    // Two changes, each a write: every line is there once, as it was.
     ASSERT_TRUE(registry.SetNumber(RegistryRoot::CurrentUser, kKey, "Baud", 9600));
+    ASSERT_TRUE(registry.SetText(RegistryRoot::CurrentUser, kKey, "Port", "COM4"));
+    const std::string written = platform::ReadFileBytes(path, 1 << 20).value_or("");
+    for (const std::string& line : unread) {
+        const std::string whole = "\n" + line;
+        const std::size_t at = written.find(whole);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << written;
+        EXPECT_EQ(written.find(whole, at + 1), std::string::npos) << line << " twice in\n" << written;
+    }
+    EXPECT_NE(written.find("\n# a note of the user's\n"), std::string::npos) << written;
+    EXPECT_EQ(platform::RegistryTree::Parse(written).Serialize(), written) << "read and written again, the same";
+
     FileRegistry reread(path);
     EXPECT_EQ(reread.QueryNumber(RegistryRoot::CurrentUser, kKey, "Baud"), 9600u);
-    EXPECT_EQ(reread.QueryText(RegistryRoot::CurrentUser, kKey, "Port"), "COM3");
+    EXPECT_EQ(reread.QueryText(RegistryRoot::CurrentUser, kKey, "Port"), "COM4");
+    EXPECT_FALSE(reread.QueryText(RegistryRoot::CurrentUser, kKey, "Lost").has_value());
+    EXPECT_NE(reread.StoreProblems().find("has lines that could not be understood"), std::string::npos);
+
+    // Lines that followed a key that goes stay too.
+    platform::RegistryTree tree = platform::RegistryTree::Parse(written);
+    ASSERT_TRUE(tree.RemoveKey(RegistryRoot::CurrentUser, "Software\\Kelmora"));
+    const platform::RegistryTree again = platform::RegistryTree::Parse(tree.Serialize());
+    EXPECT_FALSE(again.KeyExists(RegistryRoot::CurrentUser, kKey));
+    EXPECT_EQ(again.UnreadLines().size(), unread.size());
+    for (const std::string& line : unread)
+        EXPECT_NE(again.Serialize().find("\n" + line), std::string::npos) << line;
 }
 
 TEST(FileRegistry, BinaryNoiseDoesNotHurt)

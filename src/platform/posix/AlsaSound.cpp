@@ -3,9 +3,11 @@
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <sndfile.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <mutex>
+
+#include "platform/FileIo.h"
 
 namespace platform {
 
@@ -16,7 +18,7 @@ namespace {
 // sound rather than at start-up, which keeps them out of the program's memory
 // and start-up time. The headers still give every entry point its type.
 struct SoundLibraries {
-    decltype(&sf_open) sfOpen = nullptr;
+    decltype(&sf_open_fd) sfOpenFd = nullptr;
     decltype(&sf_close) sfClose = nullptr;
     decltype(&sf_readf_short) sfReadfShort = nullptr;
     decltype(&snd_lib_error_set_handler) sndLibErrorSetHandler = nullptr;
@@ -52,7 +54,7 @@ const SoundLibraries& Libraries()
         if (sndfile == nullptr || alsa == nullptr)
             return;
         SoundLibraries l;
-        const bool ok = Resolve(sndfile, "sf_open", l.sfOpen)
+        const bool ok = Resolve(sndfile, "sf_open_fd", l.sfOpenFd)
                         && Resolve(sndfile, "sf_close", l.sfClose)
                         && Resolve(sndfile, "sf_readf_short", l.sfReadfShort)
                         && Resolve(alsa, "snd_lib_error_set_handler", l.sndLibErrorSetHandler)
@@ -81,22 +83,19 @@ constexpr unsigned kLatencyUs = 200000;
 // service's contract is to do nothing quietly.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-bool IsRegularFile(const char* path)
-{
-    struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 class SoundFile {
 public:
-    SoundFile(const SoundLibraries& libs, const char* path) : m_libs(libs)
+    // The descriptor stays ours: the decoder's failures then never leave it
+    // unclear who closes it.
+    SoundFile(const SoundLibraries& libs, int fd) : m_libs(libs), m_fd(fd)
     {
-        m_file = m_libs.sfOpen(path, SFM_READ, &m_info);
+        m_file = m_libs.sfOpenFd(fd, SFM_READ, &m_info, SF_FALSE);
     }
     ~SoundFile()
     {
         if (m_file != nullptr)
             m_libs.sfClose(m_file);
+        ::close(m_fd);
     }
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
@@ -111,6 +110,7 @@ public:
 
 private:
     const SoundLibraries& m_libs;
+    int m_fd;
     SF_INFO m_info{};
     SNDFILE* m_file = nullptr;
 };
@@ -171,12 +171,18 @@ private:
 
 void AlsaSound::PlaySync(const char* path)
 {
-    if (path == nullptr || path[0] == '\0' || !IsRegularFile(path))
+    if (path == nullptr || path[0] == '\0')
+        return;
+    // The file first: a missing one must not load the libraries.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return;
     const SoundLibraries& libs = Libraries();
-    if (!libs.loaded)
+    if (!libs.loaded) {
+        ::close(fd);
         return;
-    SoundFile file(libs, path);
+    }
+    SoundFile file(libs, fd);
     if (!file.IsPlayable())
         return;
     const int channels = file.Info().channels;

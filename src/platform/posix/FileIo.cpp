@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,18 +29,28 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-constexpr std::size_t kTempSuffixChars = 6;  // mkstemp's XXXXXX
+// A temporary is ".<target>.XXXXXX.dravona-tmp": hidden, and with an ending
+// of our own, so that no file of the user's is ever taken for one.
+constexpr const char* kTempEnding = ".dravona-tmp";
+constexpr std::size_t kTempRandomChars = 6;  // mkstemps' XXXXXX
 
 // Older than this, a temporary belongs to a write that will never finish.
 constexpr std::time_t kStaleSeconds = 60;
 
-bool IsTemporaryName(const std::string& entry, const std::string& target)
+std::string TemporaryPattern(const std::string& path)
 {
-    if (entry.size() != target.size() + 1 + kTempSuffixChars || entry.compare(0, target.size(), target) != 0 ||
-        entry[target.size()] != '.')
+    const std::string name = NameOf(path);
+    return path.substr(0, path.size() - name.size()) + "." + name + "." + std::string(kTempRandomChars, 'X') +
+           kTempEnding;
+}
+
+bool IsTemporaryName(std::string_view entry, const std::string& target)
+{
+    const std::string_view ending(kTempEnding);
+    if (entry.size() != 1 + target.size() + 1 + kTempRandomChars + ending.size() || entry[0] != '.' ||
+        entry.substr(1, target.size()) != target || entry[1 + target.size()] != '.' || !entry.ends_with(ending))
         return false;
-    for (std::size_t i = target.size() + 1; i < entry.size(); ++i) {
-        const char c = entry[i];
+    for (const char c : entry.substr(target.size() + 2, kTempRandomChars)) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
@@ -81,11 +92,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp = TemporaryPattern(path);
+    const int fd = ::mkstemps(temp.data(), static_cast<int>(std::string_view(kTempEnding).size()));
     if (fd < 0)
         return false;
-    // mkstemp creates 0600; data files are the user's own, readable like any other.
+    // mkstemps creates 0600; data files are the user's own, readable like any other.
     ::fchmod(fd, 0644);
     const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
@@ -98,24 +109,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes)
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, ReadFailure* why)
+int OpenRegularFile(const std::string& path, ReadFailure* why)
 {
     Fail(why, ReadFailure::None);
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never
-    // come, and the thread waiting is the user-interface thread.
+    // come; O_NOCTTY keeps a terminal named here from becoming ours.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         Fail(why, errno == ENOENT ? ReadFailure::Missing : ReadFailure::Unreadable);
-        return std::nullopt;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         Fail(why, ReadFailure::NotRegular);
-        return std::nullopt;
+        return -1;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        Fail(why, ReadFailure::Unreadable);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes, ReadFailure* why)
+{
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         Fail(why, ReadFailure::Unreadable);
         return std::nullopt;

@@ -1,8 +1,11 @@
 #include "platform/posix/FileRegistry.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/FileIo.h"
 
@@ -29,14 +32,35 @@ FileRegistry::FileRegistry(std::string path) : m_path(std::move(path))
     ReadFailure failure = ReadFailure::None;
     std::optional<std::string> text = ReadFileBytes(m_path, kMaxBytes, &failure);
     if (!text) {
+        const int error = errno;
         // A file there that could not be read may hold every setting; a
         // write would replace it with the few values this run sets.
         m_unreadable = failure != ReadFailure::Missing;
+        if (m_unreadable)
+            m_problems = "The registry file " + m_path +
+                         (failure == ReadFailure::NotRegular ? " is not a regular file"
+                                                             : std::string(" could not be read (") +
+                                                                   std::strerror(error) + ")") +
+                         "; it is left as it is.\n";
         return;
     }
     if (text->size() == kMaxBytes)
         text->erase(text->find_last_of('\n') + 1);
     m_tree = RegistryTree::Parse(*text);
+    const std::vector<std::size_t>& unread = m_tree.UnreadLines();
+    if (unread.empty())
+        return;
+    // Enough to find them in an editor; a file of noise would fill the screen.
+    constexpr std::size_t kNamed = 10;
+    std::string lines;
+    for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+        lines += (i == 0 ? "" : ", ") + std::to_string(unread[i]);
+    if (unread.size() > kNamed)
+        lines += " and " + std::to_string(unread.size() - kNamed) + " more";
+    const bool one = unread.size() == 1;
+    m_problems = "The registry file " + m_path + (one ? " has a line" : " has lines") +
+                 " that could not be understood (" + lines + "); " + (one ? "it is" : "they are") +
+                 " kept as " + (one ? "it is" : "they are") + ".\n";
 }
 
 std::string FileRegistry::DefaultPath()

@@ -14,9 +14,10 @@ namespace platform {
 class FileRegistry : public Registry {
 public:
     // A file that is missing is an empty registry; lines that cannot be read
-    // are skipped (and dropped at the next change). A file that is there but
-    // cannot be read (no permission, not a regular file) is an empty registry
-    // that refuses every change, so the file is never replaced.
+    // are skipped, kept for every later write and named in StoreProblems. A
+    // file that is there but cannot be read (no permission, not a regular
+    // file) is an empty registry that refuses every change, so the file is
+    // never replaced.
     explicit FileRegistry(std::string path);
 
     // $DRAVONA_REGISTRY, else $XDG_CONFIG_HOME/dravona/registry, else
@@ -34,6 +35,8 @@ public:
                  const std::string& value) override;
     bool SetNumber(RegistryRoot root, const std::string& key, const std::string& name,
                    std::uint32_t value) override;
+    std::string StoreProblems() const override { return m_problems; }
+    bool StoreUnreadable() const override { return m_unreadable; }
 
     // Changes made between BeginChanges and CommitChanges reach the file in
     // one write, so a cut leaves all of them or none. CommitChanges is false
@@ -50,6 +53,7 @@ private:
     RegistryTree m_tree;
     std::optional<RegistryTree> m_beforeChanges;
     bool m_unreadable = false;
+    std::string m_problems;
 };
 
 }  // namespace platform

@@ -207,10 +207,33 @@ bool RegistryTree::RemoveKey(RegistryRoot root, const std::string& key)
     return removed;
 }
 
+namespace {
+
+constexpr std::string_view kHeader = "# Dravona registry: one key or value a line, fields separated by tabs.";
+
+void AppendLines(std::string& out, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        out += line;
+        out += '\n';
+    }
+}
+
+}  // namespace
+
 std::string RegistryTree::Serialize() const
 {
-    std::string out = "# Dravona registry: one key or value a line, fields separated by tabs.\n";
-    const auto write = [&out](const char* rootName, const Keys& keys) {
+    std::string out(kHeader);
+    out += '\n';
+    AppendLines(out, m_keptFirst);
+    // Lines that followed a key since removed keep their place before the keys.
+    for (const auto& [keys, kept] : {std::pair{&m_machine, &m_keptMachine}, std::pair{&m_user, &m_keptUser}}) {
+        for (const auto& [key, lines] : *kept) {
+            if (keys->count(key) == 0)
+                AppendLines(out, lines);
+        }
+    }
+    const auto write = [&out](const char* rootName, const Keys& keys, const KeptLines& kept) {
         for (const auto& [key, values] : keys) {
             out += "key\t";
             out += rootName;
@@ -224,10 +247,12 @@ std::string RegistryTree::Serialize() const
                 out += value.isNumber ? std::to_string(value.number) : Escape(value.text);
                 out += '\n';
             }
+            if (const auto found = kept.find(key); found != kept.end())
+                AppendLines(out, found->second);
         }
     };
-    write("machine", m_machine);
-    write("user", m_user);
+    write("machine", m_machine, m_keptMachine);
+    write("user", m_user, m_keptUser);
     return out;
 }
 
@@ -235,45 +260,71 @@ RegistryTree RegistryTree::Parse(std::string_view text)
 {
     RegistryTree tree;
     Values* current = nullptr;  // values before any good key line have nowhere to go
+    std::vector<std::string>* kept = &tree.m_keptFirst;  // the lines after the last good key line
     std::size_t start = 0;
+    std::size_t number = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        // Kept lines keep their CR too: written back, they read as before.
+        const std::string_view whole = text.substr(start, end - start);
+        std::string_view line = whole;
         start = end + 1;
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
+        if (line.empty() || line == kHeader)
             continue;
+        if (line.front() == '#') {
+            kept->emplace_back(whole);
+            continue;
+        }
+        const auto unread = [&] {
+            kept->emplace_back(whole);
+            tree.m_unreadLines.push_back(number);
+        };
 
         const std::vector<std::string_view> fields = SplitTabs(line);
-        if (fields.size() != 3)
+        if (fields.size() != 3) {
+            unread();
             continue;
+        }
         std::string first;
         std::string second;
         if (fields[0] == "key") {
             current = nullptr;
-            if (!Unescape(fields[2], second) || Normalise(second).empty())
+            const bool machine = fields[1] == "machine";
+            if (!Unescape(fields[2], second) || Normalise(second).empty() || (!machine && fields[1] != "user")) {
+                unread();
                 continue;
-            if (fields[1] == "machine")
-                current = &tree.m_machine[Normalise(second)];
-            else if (fields[1] == "user")
-                current = &tree.m_user[Normalise(second)];
+            }
+            const RegistryRoot root = machine ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+            const std::string key = Normalise(second);
+            current = &tree.KeysOf(root)[key];
+            kept = &tree.KeptOf(root)[key];
             continue;
         }
-        if (current == nullptr || !Unescape(fields[1], first))
+        if (current == nullptr || !Unescape(fields[1], first)) {
+            unread();
             continue;
+        }
         RegistryValue value;
         if (fields[0] == "number") {
             value.isNumber = true;
-            if (!ParseNumber(fields[2], value.number))
+            if (!ParseNumber(fields[2], value.number)) {
+                unread();
                 continue;
+            }
         } else if (fields[0] != "text" || !Unescape(fields[2], value.text)) {
+            unread();
             continue;
         }
         (*current)[first] = value;
     }
+    // A key with nothing kept after it needs no entry.
+    for (KeptLines* keptLines : {&tree.m_keptMachine, &tree.m_keptUser})
+        std::erase_if(*keptLines, [](const auto& entry) { return entry.second.empty(); });
     return tree;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -42,9 +43,14 @@ public:
     // Removes the key, the keys below it and their values; true when anything went.
     bool RemoveKey(RegistryRoot root, const std::string& key);
 
-    // One line a key or value; Parse skips any line it cannot read.
+    // One line a key or value. Parse skips any line it cannot read but keeps
+    // it, with the comments, and Serialize writes it back as it was, after the
+    // values of the key it followed (lines before any key, or whose key has
+    // gone, first): a hand edit or a damaged line is never lost by a write.
     std::string Serialize() const;
     static RegistryTree Parse(std::string_view text);
+    // The numbers (from 1) of the lines Parse could not read.
+    const std::vector<std::size_t>& UnreadLines() const { return m_unreadLines; }
 
 private:
     const RegistryValue* Find(RegistryRoot root, const std::string& key,
@@ -62,8 +68,15 @@ private:
         return root == RegistryRoot::LocalMachine ? m_machine : m_user;
     }
 
+    using KeptLines = std::map<std::string, std::vector<std::string>, CaseInsensitiveLess>;
+    KeptLines& KeptOf(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? m_keptMachine : m_keptUser; }
+
     Keys m_machine;
     Keys m_user;
+    std::vector<std::string> m_keptFirst;
+    KeptLines m_keptMachine;
+    KeptLines m_keptUser;
+    std::vector<std::size_t> m_unreadLines;
 };
 
 }  // namespace platform
