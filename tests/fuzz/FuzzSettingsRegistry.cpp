@@ -76,11 +76,7 @@ void CheckRanges(const CSettings& s, platform::Registry& registry)
 {
     fuzz::Check(s.m_units >= 0 && s.m_units <= 3, "units in range");
     fuzz::Check(s.m_colourMode >= 0 && s.m_colourMode <= 2, "colour mode in range");
-    // Known fault, mended elsewhere: a configuration file cut short (or
-    // empty) leaves the cleared zeros in place of its missing values, so the
-    // cycle period stays 0 ("cycling on" then steps every tick). Only that
-    // zero is let pass here; any other value outside 1..10000 is a fault.
-    fuzz::Check(s.m_cycleSeconds == 0 || (s.m_cycleSeconds >= 1 && s.m_cycleSeconds <= 10000),
+    fuzz::Check(s.m_cycleSeconds >= 1 && s.m_cycleSeconds <= 10000,
                 "cycle seconds in range");
     for (double speed : {s.m_greenEnd, s.m_yellowStart, s.m_yellowEnd, s.m_redStart, s.m_dialTop})
         fuzz::Check(SpeedInRange(speed), "display speeds in range");
