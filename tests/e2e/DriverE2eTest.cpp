@@ -276,3 +276,19 @@ TEST_F(DriverE2e, TermSignalEndsTheProgramWhileABoxIsShowing)
     EXPECT_LT(run.seconds, 2.0);
     EXPECT_TRUE(ConfigurationWritten());
 }
+
+// "GPS Data Lost." as a real box that nobody taps (a driver cannot): when the
+// data comes back the box closes by itself and the main screens go on.
+TEST_F(DriverE2e, DataLostBoxClosesByItselfWhenDataReturns)
+{
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    UseLine(line);
+    Receiver receiver(line, [](int s) { return s < 2 ? Epoch(s, 20) : s < 6 ? std::string() : Epoch(s, 60); });
+    const std::string shot = dir.File("untapped.png");
+    const Outcome run = Dravona({"--main-screens", "--quit-after", "11", "--snapshot", shot}, false);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(240, 320));
+    EXPECT_EQ(At(image, 20, 220 + 13 + 50), 0x00FF00u) << "slot 0's bar at 60 dB-Hz: drawn after the gap";
+}
