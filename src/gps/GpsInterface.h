@@ -97,6 +97,11 @@ public:
     void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
     // The worker's pause between attempts to open a lost port again.
     void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
+    // How long the port test waits on the clock for a good sentence (a
+    // scripted line answers at once, so its tests need not wait the whole time).
+    void SetTestReadLimit(std::chrono::milliseconds limit) { m_testReadLimit = limit; }
+    // At most this many bytes are read by the port test.
+    static constexpr int kTestBytes = 400;
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -175,6 +180,8 @@ private:
     platform::LineSettings m_portSettings;
     bool m_portLost = false;
     std::chrono::milliseconds m_reopenInterval{1000};
+    // A line that never completes a good sentence is given up after this long.
+    std::chrono::milliseconds m_testReadLimit{1500};
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;

@@ -27,6 +27,7 @@
 #include "gps/NmeaChecksum.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/TermiosSerial.h"
+#include "support/BusyProcessor.h"
 #include "support/PtyLine.h"
 #include "support/TestPaths.h"
 
@@ -275,6 +276,23 @@ TEST_F(DriverE2e, TermSignalEndsTheProgramWhileABoxIsShowing)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_LT(run.seconds, 2.0);
     EXPECT_TRUE(ConfigurationWritten());
+}
+
+// With the processor busy, a receiver paced like a real 4800-baud one is
+// found by the start's port test every time.
+TEST_F(DriverE2e, PacedReceiverIsFoundAtStartWithTheProcessorBusy)
+{
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    UseLine(line);
+    Receiver receiver(line, [](int s) { return Epoch(s, 40); });
+    const testsupport::BusyProcessor busy(std::chrono::seconds(30));
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const Outcome run = Dravona({"--quit-after", "3"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("Unable to find GPS data"), std::string::npos) << run.output;
+    }
 }
 
 // "GPS Data Lost." as a real box that nobody taps (a driver cannot): when the
