@@ -160,6 +160,8 @@ private:
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
     void ParseFields(bool paused);
     void FlushHeld();
+    // Records, logs and parses bytes as they came from the port.
+    void TakeBytes(const char* bytes, int count, bool paused);
     bool HoldExpired(std::chrono::steady_clock::time_point now) const;
     bool HoldsHere() const { return m_holdingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
@@ -182,6 +184,10 @@ private:
     std::chrono::milliseconds m_reopenInterval{1000};
     // A line that never completes a good sentence is given up after this long.
     std::chrono::milliseconds m_testReadLimit{1500};
+    // The bytes of a port test that passed, not yet parsed and recorded.
+    char m_testBytes[kTestBytes + 1] = {};
+    int m_testCount = 0;
+    std::chrono::steady_clock::time_point m_testEndedAt;
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;

@@ -113,8 +113,9 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     // scheduled for a while finds the bytes that came meanwhile in the
     // driver. A receiver that streams without pause is caught whatever
     // point of a sentence the first read lands in.
-    char bytes[kTestBytes + 1] = {};
+    char* const bytes = m_testBytes;
     int count = 0;
+    m_testCount = 0;
     const auto limit = std::chrono::steady_clock::now() + m_testReadLimit;
     bool found = false;
     while (!found && count < kTestBytes) {
@@ -130,6 +131,12 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
         found = n > 0 && HasValidSentence(bytes, count, m_interfaceStatus);
     }
     PassStage(m_interfaceStatus, kTestRead);
+    // What the receiver sent during the test is its stream's first part: it
+    // goes to the parser and the recording before the next read.
+    if (found) {
+        m_testCount = count;
+        m_testEndedAt = std::chrono::steady_clock::now();
+    }
     return found;
 }
 
@@ -152,6 +159,7 @@ void CGpsInterface::ClosePort()
         ForgetPace();
     }
     m_hPort.reset();
+    m_testCount = 0;
 }
 
 void CGpsInterface::SetRmcWindow(platform::WindowHandle window)

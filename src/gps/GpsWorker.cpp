@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
@@ -55,10 +57,31 @@ struct CGpsInterface::WorkerState {
     std::chrono::steady_clock::time_point reopenAt;
 };
 
+void CGpsInterface::TakeBytes(const char* bytes, int count, bool paused)
+{
+    // In the pieces a read gives, so the diagnostic log shows them as read.
+    for (int at = 0; at < count; at += kReadChunk) {
+        char piece[kReadChunk + 1] = {};
+        const int n = std::min(kReadChunk, count - at);
+        std::memcpy(piece, bytes + at, static_cast<std::size_t>(n));
+        if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
+            recorder->Take(piece, static_cast<std::size_t>(n));
+        DiagLogChunk(piece);
+        ProcessChunk(piece, n, paused);
+    }
+}
+
 void CGpsInterface::ReadStep(bool paused)
 {
     if (!m_hPort)
         return;
+    if (m_testCount > 0) {
+        // The port test's bytes came first; the line holds what followed them.
+        // They count as one read that ended with the test.
+        const int tested = std::exchange(m_testCount, 0);
+        m_chunkAt = m_testEndedAt;
+        TakeBytes(m_testBytes, tested, paused);
+    }
     char chunk[kReadChunk + 1] = {};
     bool bytesDue = false;
     // A full chunk may have left more of the last read in the port's buffer:
@@ -87,11 +110,8 @@ void CGpsInterface::ReadStep(bool paused)
     if (m_chunkAt - readFrom >= kWaitedForBytes)
         m_waitEndedAt = m_chunkAt;
     if (count > 0) {
-        if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
-            recorder->Take(chunk, static_cast<std::size_t>(count));
-        DiagLogChunk(chunk);
         m_chunkClosed = false;
-        ProcessChunk(chunk, count, paused);
+        TakeBytes(chunk, count, paused);
         // The rest of a read that waited comes from the port's buffer at once.
         if (m_chunkClosed)
             NoteClose(m_chunkAt, m_chunkAt - m_waitEndedAt < kWaitedForBytes);
