@@ -95,7 +95,7 @@ public:
     bool IsPortLost() const { return m_portLost; }
     // Where every byte read from the port is kept as well; null for none.
     void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
-    // The worker's pause between attempts to open a lost port again.
+    // The worker's pause between attempts to open a lost or missing port again.
     void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
     // How long the port test waits on the clock for a good sentence (a
     // scripted line answers at once, so its tests need not wait the whole time).

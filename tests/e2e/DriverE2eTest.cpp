@@ -295,6 +295,44 @@ TEST_F(DriverE2e, PacedReceiverIsFoundAtStartWithTheProcessorBusy)
     }
 }
 
+// The receiver appears 20 s after the start (a Bluetooth receiver bonding,
+// a USB one enumerating): "Unable to find GPS data" is said once, the port is
+// tried again meanwhile, and once data flows the main screens come by
+// themselves and show it.
+TEST_F(DriverE2e, ReceiverThatAppearsLateIsFoundWithoutATap)
+{
+    const std::string link = dir.File("late-receiver");
+    {
+        platform::FileRegistry registry(m_registryPath);
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, platform::kPortsKey, "COM1", link));
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", "COM1"));
+        ASSERT_TRUE(registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud", 4800));
+    }
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    std::atomic<bool> stop{false};
+    std::thread plugIn([&] {
+        const auto at = SteadyClock::now() + 20s;
+        while (!stop && SteadyClock::now() < at)
+            std::this_thread::sleep_for(50ms);
+        if (stop || ::symlink(line.SlavePath().c_str(), link.c_str()) != 0)
+            return;
+        Receiver receiver(line, [](int s) { return Epoch(s, 40); });
+        while (!stop)
+            std::this_thread::sleep_for(50ms);
+    });
+    const std::string shot = dir.File("late.png");
+    const Outcome run = Dravona({"--main-screens", "--quit-after", "28", "--snapshot", shot});
+    stop = true;
+    plugIn.join();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Unable to find GPS data"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GPS not found yet."), std::string::npos) << run.output;
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(240, 320));
+    EXPECT_EQ(At(image, 20, 220 + 13 + 30), 0x00FF00u) << "slot 0's bar: the main screens showed the late data";
+}
+
 // "GPS Data Lost." as a real box that nobody taps (a driver cannot): when the
 // data comes back the box closes by itself and the main screens go on.
 TEST_F(DriverE2e, DataLostBoxClosesByItselfWhenDataReturns)
