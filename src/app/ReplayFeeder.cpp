@@ -60,12 +60,20 @@ bool CReplayFeeder::LoadText(const std::string& text, std::string& error)
         error = "the log holds no sentence";
         return false;
     }
+    if (!m_pty)
+        m_pty = std::make_unique<platform::PseudoTerminal>();
     return true;
+}
+
+const std::string& CReplayFeeder::DevicePath() const
+{
+    static const std::string kNone;
+    return m_pty ? m_pty->SlavePath() : kNone;
 }
 
 bool CReplayFeeder::Start(double epochsPerSecond)
 {
-    if (!m_pty.IsOpen() || m_epochs.empty() || m_thread.joinable())
+    if (!m_pty || !m_pty->IsOpen() || m_epochs.empty() || m_thread.joinable())
         return false;
     if (!(epochsPerSecond > 0.0))
         epochsPerSecond = 1.0;
@@ -100,7 +108,7 @@ void CReplayFeeder::Run(double epochsPerSecond)
         const std::string& epoch = m_epochs[i];
         // A line nobody drains is given up on after a moment, as a receiver's
         // bytes are lost when nobody listens.
-        m_pty.Write(epoch.data(), static_cast<int>(epoch.size()), 200);
+        m_pty->Write(epoch.data(), static_cast<int>(epoch.size()), 200);
         std::unique_lock lock(m_mutex);
         ++m_sent;
         due += period;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@ public:
 
     // Reads the log and cuts it into epochs; sentences are sent with CR LF
     // whatever the file used. False with a message when it has no sentence.
+    // A log that loads opens the pseudo-terminal it will be played into; a
+    // program that replays nothing holds none.
     bool Load(const std::string& path, std::string& error);
     bool LoadText(const std::string& text, std::string& error);
 
@@ -27,7 +30,8 @@ public:
     bool Start(double epochsPerSecond);
     void Stop();
 
-    const std::string& DevicePath() const { return m_pty.SlavePath(); }
+    // Empty until a log has loaded.
+    const std::string& DevicePath() const;
     int EpochCount() const { return static_cast<int>(m_epochs.size()); }
     const std::string& Epoch(int i) const { return m_epochs[static_cast<std::size_t>(i)]; }
     int EpochsSent() const;
@@ -36,7 +40,7 @@ private:
     void Run(double epochsPerSecond);
 
     std::vector<std::string> m_epochs;
-    platform::PseudoTerminal m_pty;
+    std::unique_ptr<platform::PseudoTerminal> m_pty;
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_stopSignal;

@@ -115,8 +115,13 @@ public:
     bool IsPortLost() const { return m_portLost; }
     // Where every byte read from the port is kept as well; null for none.
     void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
-    // The worker's pause between attempts to open a lost port again.
+    // The worker's pause between attempts to open a lost or missing port again.
     void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
+    // How long the port test waits on the clock for a good sentence (a
+    // scripted line answers at once, so its tests need not wait the whole time).
+    void SetTestReadLimit(std::chrono::milliseconds limit) { m_testReadLimit = limit; }
+    // At most this many bytes are read by the port test.
+    static constexpr int kTestBytes = 400;
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -179,6 +184,8 @@ private:
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
     void ParseFields(bool paused);
     void FlushHeld();
+    // Records, logs and parses bytes as they came from the port.
+    void TakeBytes(const char* bytes, int count, bool paused);
     bool HoldExpired(std::chrono::steady_clock::time_point now) const;
     bool HoldsHere() const { return m_holdingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
@@ -199,6 +206,12 @@ private:
     platform::LineSettings m_portSettings;
     bool m_portLost = false;
     std::chrono::milliseconds m_reopenInterval{1000};
+    // A line that never completes a good sentence is given up after this long.
+    std::chrono::milliseconds m_testReadLimit{1500};
+    // The bytes of a port test that passed, not yet parsed and recorded.
+    char m_testBytes[kTestBytes + 1] = {};
+    int m_testCount = 0;
+    std::chrono::steady_clock::time_point m_testEndedAt;
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;

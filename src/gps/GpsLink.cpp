@@ -23,16 +23,9 @@ constexpr int kTransmitQueueBytes = 50;
 // The test read gathers bytes until they hold one whole sentence with a good
 // checksum. It may begin anywhere in the stream, so it reads on across
 // sentence boundaries: up to one sentence cut short plus one whole one, and a
-// little over (the parser's own line limit is 165 characters).
-constexpr int kTestBufferBytes = 400;
+// little over (the parser's own line limit is 165 characters): kTestBytes.
 // Each read asks for at most this many bytes, as the Part's single read did.
 constexpr int kTestReadBytes = 100;
-// A read gives up after at most 100 ms on a silent line; twelve quiet reads
-// (about 1.2 s) let a receiver's once-a-second burst arrive, and no more.
-constexpr int kQuietReadsAllowed = 12;
-// A line that trickles without ever completing a good sentence is given up
-// after this long, as a silent one is.
-constexpr std::chrono::milliseconds kTestReadLimit{1500};
 
 constexpr int kAutoBauds[] = {4800, 9600, 38400, 56000, 57600, 115200};
 constexpr int kAutoBaudCount = 6;
@@ -115,27 +108,35 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     }
 
     // The test read: reads until the bytes hold one good sentence, the
-    // buffer is full, the line has been quiet for about 1.2 s or the time
-    // limit has passed. A receiver that streams without pause is caught
-    // whatever point of a sentence the first read lands in.
-    char bytes[kTestBufferBytes + 1] = {};
+    // buffer is full or the time limit has passed on the clock, and then
+    // still takes what the line already holds: a thread that was not
+    // scheduled for a while finds the bytes that came meanwhile in the
+    // driver. A receiver that streams without pause is caught whatever
+    // point of a sentence the first read lands in.
+    char* const bytes = m_testBytes;
     int count = 0;
-    int quietReads = 0;
-    const auto limit = std::chrono::steady_clock::now() + kTestReadLimit;
+    m_testCount = 0;
+    const auto limit = std::chrono::steady_clock::now() + m_testReadLimit;
     bool found = false;
-    while (!found && count < kTestBufferBytes && quietReads < kQuietReadsAllowed &&
-           std::chrono::steady_clock::now() < limit) {
-        const int n = m_hPort->Read(bytes + count, std::min(kTestReadBytes, kTestBufferBytes - count));
+    while (!found && count < kTestBytes) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+        const int waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        const int n = m_hPort->ReadOrWake(bytes + count, std::min(kTestReadBytes, kTestBytes - count), -1, waitMs,
+                                          waitMs == 0);
         if (n < 0)
             return false;
-        if (n == 0) {
-            ++quietReads;
-            continue;
-        }
+        if (n == 0 && waitMs == 0)
+            break;
         count += n;
-        found = HasValidSentence(bytes, count, m_interfaceStatus);
+        found = n > 0 && HasValidSentence(bytes, count, m_interfaceStatus);
     }
     PassStage(m_interfaceStatus, kTestRead);
+    // What the receiver sent during the test is its stream's first part: it
+    // goes to the parser and the recording before the next read.
+    if (found) {
+        m_testCount = count;
+        m_testEndedAt = std::chrono::steady_clock::now();
+    }
     return found;
 }
 
@@ -158,6 +159,7 @@ void CGpsInterface::ClosePort()
         ForgetPace();
     }
     m_hPort.reset();
+    m_testCount = 0;
 }
 
 void CGpsInterface::SetRmcWindow(platform::WindowHandle window)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
@@ -36,6 +38,11 @@ constexpr std::chrono::milliseconds kLongestNap{kMaxDeliveryGap};
 // then. A read of bytes already waiting returns within microseconds.
 constexpr std::chrono::microseconds kWaitedForBytes{500};
 
+bool Searching(int autoDetectStep)
+{
+    return autoDetectStep == 1 || autoDetectStep == 3;
+}
+
 }  // namespace
 
 struct CGpsInterface::WorkerState {
@@ -49,16 +56,42 @@ struct CGpsInterface::WorkerState {
     int diagCountdown = kIdle;
     bool diagRunning = false;
     int autoDetectStep = kIdle;
-    // The port went away while it was read: it is opened again at reopenAt
-    // until data flows or a message gives the port another course.
-    bool reopening = false;
+    // The configured port should be open (TM_OPEN_PORT or TM_REOPEN_PORT,
+    // until TM_CLOSE_PORT): while it is not (it failed its test, it is not
+    // there yet, it went away) and no search runs, it is tried again at
+    // reopenAt, once a second, as a receiver may bond or enumerate late.
+    bool wantOpen = false;
     std::chrono::steady_clock::time_point reopenAt;
+    // The last open's answer was WM_GPS_FAIL: the first open that works is
+    // answered with WM_GPS_FOUND.
+    bool notFound = false;
 };
+
+void CGpsInterface::TakeBytes(const char* bytes, int count, bool paused)
+{
+    // In the pieces a read gives, so the diagnostic log shows them as read.
+    for (int at = 0; at < count; at += kReadChunk) {
+        char piece[kReadChunk + 1] = {};
+        const int n = std::min(kReadChunk, count - at);
+        std::memcpy(piece, bytes + at, static_cast<std::size_t>(n));
+        if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
+            recorder->Take(piece, static_cast<std::size_t>(n));
+        DiagLogChunk(piece);
+        ProcessChunk(piece, n, paused);
+    }
+}
 
 void CGpsInterface::ReadStep(bool paused)
 {
     if (!m_hPort)
         return;
+    if (m_testCount > 0) {
+        // The port test's bytes came first; the line holds what followed them.
+        // They count as one read that ended with the test.
+        const int tested = std::exchange(m_testCount, 0);
+        m_chunkAt = m_testEndedAt;
+        TakeBytes(m_testBytes, tested, paused);
+    }
     char chunk[kReadChunk + 1] = {};
     bool bytesDue = false;
     // A full chunk may have left more of the last read in the port's buffer:
@@ -87,11 +120,8 @@ void CGpsInterface::ReadStep(bool paused)
     if (m_chunkAt - readFrom >= kWaitedForBytes)
         m_waitEndedAt = m_chunkAt;
     if (count > 0) {
-        if (CReceiverRecorder* recorder = m_recorder.load(std::memory_order_acquire))
-            recorder->Take(chunk, static_cast<std::size_t>(count));
-        DiagLogChunk(chunk);
         m_chunkClosed = false;
-        ProcessChunk(chunk, count, paused);
+        TakeBytes(chunk, count, paused);
         // The rest of a read that waited comes from the port's buffer at once.
         if (m_chunkClosed)
             NoteClose(m_chunkAt, m_chunkAt - m_waitEndedAt < kWaitedForBytes);
@@ -182,7 +212,7 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
         // A port that can wait on the line and the messages at once sleeps
         // until either speaks; only a diagnostic run, which counts passes, and
         // a search keep to the short read.
-        const bool counting = state.diagRunning || state.autoDetectStep == 1 || state.autoDetectStep == 3;
+        const bool counting = state.diagRunning || Searching(state.autoDetectStep);
         m_readWaitMs = counting || m_wakeFd < 0 ? kShortReadMs : kLongReadMs;
         if (state.reading)
             ReadStep(state.paused);
@@ -191,7 +221,7 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
             // replugged receiver could not be opened under the same name.
             ClosePort();
             state.reading = false;
-            state.reopening = true;
+            state.wantOpen = true;
             state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
         }
         platform::Message message;
@@ -215,34 +245,23 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
 
 void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerState& state)
 {
-    // Each of these decides the port's course itself; none of the others
-    // touches the port.
-    switch (message.id) {
-    case TM_QUIT:
-    case TM_CLOSE_PORT:
-    case TM_OPEN_PORT:
-    case TM_REOPEN_PORT:
-    case TM_AUTODETECT:
-        state.reopening = false;
-        break;
-    case TM_REGISTER:
-        state.reopening = state.reopening && message.lParam == 0;
-        break;
-    default:
-        break;
-    }
     switch (message.id) {
     case TM_QUIT:
         ClosePort();
         state.running = false;
+        state.wantOpen = false;
         break;
     case TM_CLOSE_PORT:
         ClosePort();
         state.reading = false;
+        state.wantOpen = false;
         break;
     case TM_OPEN_PORT:
         state.owner = message.wParam;
         state.reading = OpenPort(state.owner);
+        state.wantOpen = true;
+        state.notFound = !state.reading;
+        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
         state.pendingEvent = state.reading ? WM_GPS_FOUND : WM_GPS_FAIL;
         state.pendingCode = 0;
         break;
@@ -254,6 +273,9 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
     case TM_REOPEN_PORT:
         ClosePort();
         state.reading = OpenPort(state.owner);
+        state.wantOpen = true;
+        state.notFound = state.notFound && !state.reading;
+        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
         break;
     case TM_PAUSE:
         if (!state.paused) {
@@ -298,7 +320,11 @@ void CGpsInterface::StepAutoDetect(WorkerState& state)
     state.reading = IsPortOpen();
     if (state.autoDetectStep >= 0)
         return;
+    // Whatever the outcome, a failed configured port is tried again a
+    // second from now.
+    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
     if (found) {
+        state.notFound = false;
         state.pendingEvent = WM_GPS_FOUND;
         state.pendingCode = 1;
     } else {
@@ -308,16 +334,21 @@ void CGpsInterface::StepAutoDetect(WorkerState& state)
 }
 
 // One attempt a second, in the same way as the first open; the test read of
-// the attempt shows whether data flows again.
+// the attempt shows whether data flows (again). A search, while it runs,
+// decides which port is open.
 void CGpsInterface::ReopenLostPort(WorkerState& state)
 {
-    if (!state.reopening || std::chrono::steady_clock::now() < state.reopenAt)
+    if (!state.wantOpen || state.reading || Searching(state.autoDetectStep) ||
+        std::chrono::steady_clock::now() < state.reopenAt)
         return;
     state.reading = OpenPort(state.owner);
-    if (state.reading)
-        state.reopening = false;
-    else
-        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    if (state.reading && state.notFound) {
+        // Replaces the failure if that still waits for a window.
+        state.notFound = false;
+        state.pendingEvent = WM_GPS_FOUND;
+        state.pendingCode = 0;
+    }
 }
 
 void CGpsInterface::DeliverReply(WorkerState& state)
@@ -340,10 +371,9 @@ void CGpsInterface::Rest(platform::MessageQueue& queue, const WorkerState& state
     while (queue.PeekRemove(0, kFirstThreadMessage - 1, stray) ||
            queue.PeekRemove(kLastThreadMessage + 1, UINT_MAX, stray)) {
     }
-    const bool searching = state.autoDetectStep == 1 || state.autoDetectStep == 3;
-    if (state.reading || state.diagRunning || searching)
+    if (state.reading || state.diagRunning || Searching(state.autoDetectStep))
         return;
-    if (state.reopening) {
+    if (state.wantOpen) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(state.reopenAt - std::chrono::steady_clock::now());
         if (left.count() > 0)
             queue.WaitForMessage(left);

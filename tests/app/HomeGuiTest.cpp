@@ -12,6 +12,8 @@
 #include "app/ui/HomeDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "platform/qt/ModalWindows.h"
+#include "platform/qt/QtUi.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
@@ -188,6 +190,32 @@ TEST_F(HomeScreen, DataFlowingAgainReturnsByItselfWhenAskedTo)
     });
     EXPECT_EQ(result, CHomeDlg::kMainScreens);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// "Unable to find GPS data" as a real box that nobody taps: the receiver is
+// found meanwhile (the worker kept trying the port), and the box goes away by
+// itself, the main screens coming as asked.
+TEST_F(HomeScreen, UnableToFindBoxGoesAwayWhenTheReceiverIsFound)
+{
+    platform::QtUi boxes;
+    HomeContext withBoxes{settings, registry, boxes, windows};
+    CHomeDlg home(withBoxes);
+    home.m_pGpsThread = &worker;
+    home.m_reason = kPauseStart;
+    home.m_enterOnFound = true;
+    // Only the test taps, and only so that it cannot hang.
+    bool tapped = false;
+    QTimer::singleShot(8000, &home, [&] {
+        tapped = true;
+        platform::CloseModalWindowsAbove(&home);
+    });
+    const int result = RunWith(home, [&] {
+        EXPECT_TRUE(windows.Post(home.Handle(), WM_GPS_FAIL, 0, 0));
+        QTimer::singleShot(500, &home, [&] { windows.Post(home.Handle(), WM_GPS_FOUND, 0, 0); });
+        ProcessUntil([&] { return !home.isVisible(); }, 10000);
+    });
+    EXPECT_FALSE(tapped) << "the box waited for a tap";
+    EXPECT_EQ(result, CHomeDlg::kMainScreens);
 }
 
 // Escape and the window's close button are "Main Screens", not "Exit".

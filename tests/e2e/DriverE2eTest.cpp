@@ -27,6 +27,7 @@
 #include "gps/NmeaChecksum.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/TermiosSerial.h"
+#include "support/BusyProcessor.h"
 #include "support/PtyLine.h"
 #include "support/TestPaths.h"
 
@@ -275,4 +276,75 @@ TEST_F(DriverE2e, TermSignalEndsTheProgramWhileABoxIsShowing)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_LT(run.seconds, 2.0);
     EXPECT_TRUE(ConfigurationWritten());
+}
+
+// With the processor busy, a receiver paced like a real 4800-baud one is
+// found by the start's port test every time.
+TEST_F(DriverE2e, PacedReceiverIsFoundAtStartWithTheProcessorBusy)
+{
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    UseLine(line);
+    Receiver receiver(line, [](int s) { return Epoch(s, 40); });
+    const testsupport::BusyProcessor busy(std::chrono::seconds(30));
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const Outcome run = Dravona({"--quit-after", "3"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("Unable to find GPS data"), std::string::npos) << run.output;
+    }
+}
+
+// The receiver appears 20 s after the start (a Bluetooth receiver bonding,
+// a USB one enumerating): "Unable to find GPS data" is said once, the port is
+// tried again meanwhile, and once data flows the main screens come by
+// themselves and show it.
+TEST_F(DriverE2e, ReceiverThatAppearsLateIsFoundWithoutATap)
+{
+    const std::string link = dir.File("late-receiver");
+    {
+        platform::FileRegistry registry(m_registryPath);
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, platform::kPortsKey, "COM1", link));
+        ASSERT_TRUE(registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Port", "COM1"));
+        ASSERT_TRUE(registry.SetNumber(platform::RegistryRoot::CurrentUser, kUserKey, "Baud", 4800));
+    }
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    std::atomic<bool> stop{false};
+    std::thread plugIn([&] {
+        const auto at = SteadyClock::now() + 20s;
+        while (!stop && SteadyClock::now() < at)
+            std::this_thread::sleep_for(50ms);
+        if (stop || ::symlink(line.SlavePath().c_str(), link.c_str()) != 0)
+            return;
+        Receiver receiver(line, [](int s) { return Epoch(s, 40); });
+        while (!stop)
+            std::this_thread::sleep_for(50ms);
+    });
+    const std::string shot = dir.File("late.png");
+    const Outcome run = Dravona({"--main-screens", "--quit-after", "28", "--snapshot", shot});
+    stop = true;
+    plugIn.join();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Unable to find GPS data"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GPS not found yet."), std::string::npos) << run.output;
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(240, 320));
+    EXPECT_EQ(At(image, 20, 220 + 13 + 30), 0x00FF00u) << "slot 0's bar: the main screens showed the late data";
+}
+
+// "GPS Data Lost." as a real box that nobody taps (a driver cannot): when the
+// data comes back the box closes by itself and the main screens go on.
+TEST_F(DriverE2e, DataLostBoxClosesByItselfWhenDataReturns)
+{
+    testsupport::PtyLine line;
+    ASSERT_TRUE(line.IsOpen());
+    UseLine(line);
+    Receiver receiver(line, [](int s) { return s < 2 ? Epoch(s, 20) : s < 6 ? std::string() : Epoch(s, 60); });
+    const std::string shot = dir.File("untapped.png");
+    const Outcome run = Dravona({"--main-screens", "--quit-after", "11", "--snapshot", shot}, false);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const QImage image(QString::fromStdString(shot));
+    ASSERT_EQ(image.size(), QSize(240, 320));
+    EXPECT_EQ(At(image, 20, 220 + 13 + 50), 0x00FF00u) << "slot 0's bar at 60 dB-Hz: drawn after the gap";
 }

@@ -2,6 +2,7 @@
 // and baud rates, against a scripted port service.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +26,12 @@ protected:
         m_settings.m_port = 1;
         m_settings.m_baud = 4800;
         m_settings.m_txOn = false;
+        // A scripted line answers at once: its silence need not be waited
+        // out at full length.
+        m_gps.SetTestReadLimit(kLimit);
     }
+
+    static constexpr std::chrono::milliseconds kLimit{200};
 
     // Runs a whole search from its start; returns the last step's result.
     bool Search(int& step)
@@ -181,6 +187,33 @@ TEST_F(LinkTest, OpenPortUsesTheConfiguredPortAndRateAndCanOpenAgain)
     ASSERT_EQ(m_ports.Attempts().size(), 2u);
     EXPECT_EQ(m_ports.Attempts()[1].port, 4);
     EXPECT_EQ(m_ports.Attempts()[1].baud, 38400);
+}
+
+// The port test reads by the clock, not by its count of quiet reads: reads
+// that find the line quiet, however many and however short (a wait cut
+// short), do not end it before its time, and the bytes that came while the
+// reader was not scheduled (its read returned only after the limit) are
+// still read before the line is given up.
+TEST_F(LinkTest, PortTestEndsByTheClockAndReadsWhatCameMeanwhile)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        const char* name;
+        int quietReads;
+        milliseconds each;
+    } cases[] = {{"many quiet reads at once", 40, milliseconds(0)},
+                 {"a read that returned after the limit", 1, kLimit + milliseconds(100)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FakeSerialOpener ports;
+        ports.AddPort(1);
+        ports.Script(1, 4800, kGga);
+        ports.QuietReadsFirst(1, c.quietReads, c.each);
+        CGpsInterface gps(ports, m_settings, m_windows);
+        gps.SetTestReadLimit(kLimit);
+        EXPECT_TRUE(gps.TryPort(1, 4800));
+        EXPECT_EQ(gps.GetInterfaceStatus(), 0xFF000000u);
+    }
 }
 
 struct SentenceCase {

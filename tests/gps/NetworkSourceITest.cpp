@@ -5,18 +5,22 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ColourSet.h"
 #include "app/Settings.h"
@@ -115,6 +119,34 @@ int Listen(int& port)
     return fd;
 }
 
+// Whether every connection of this process to the loopback port has TCP
+// keepalive on; false when there is none.
+bool KeepAliveToPort(int port)
+{
+    int connections = 0;
+    bool allKept = true;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        struct stat st {};
+        if (entry->d_name[0] == '.' || fd == ::dirfd(dir) || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET ||
+            ntohs(peer.sin_port) != port)
+            continue;
+        int on = 0;
+        socklen_t onSize = sizeof on;
+        ++connections;
+        allKept = allKept && ::getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &onSize) == 0 && on != 0;
+    }
+    ::closedir(dir);
+    return connections > 0 && allKept;
+}
+
 class NetworkSourceITest : public ::testing::Test {
 protected:
     void Start(const std::string& path)
@@ -204,6 +236,48 @@ TEST_F(NetworkSourceITest, TcpStreamGivesFixesAndComesBackAfterTheServerCloses)
     server.join();
     ::close(listener);
     EXPECT_EQ(received, "") << "the worker wrote to the stream";
+}
+
+// A stream that stays open but goes silent (a phone that left the network, a
+// server that hangs) is given up after the silence that makes the screens
+// report the loss, and connected again until data flows; the connection is
+// kept alive by TCP probes.
+TEST_F(NetworkSourceITest, SilentStreamIsConnectedAgainAndKeptAlive)
+{
+    int port = 0;
+    const int listener = Listen(port);
+    ASSERT_GE(listener, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> connections{0};
+    std::vector<int> held;
+    // Each connection gets a second of epochs and is then held open, silent.
+    std::thread server([&] {
+        while (!stop) {
+            pollfd p{listener, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            held.push_back(c);
+            ++connections;
+            for (int i = 0; i < 40 && !stop; ++i) {
+                ::send(c, kEpoch.data(), kEpoch.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(25ms);
+            }
+        }
+    });
+    Start("tcp://127.0.0.1:" + std::to_string(port));
+    EXPECT_TRUE(WaitUntil([&] { return m_home.Count(WM_GPS_FOUND) == 1; }, 5s));
+    EXPECT_TRUE(KeepAliveToPort(port)) << "the connection has no keepalive";
+    EXPECT_TRUE(WaitUntil([&] { return connections >= 2; }, 10s)) << "the silent stream was never left";
+    const int rmc = m_owner.Count(WM_GPS_RMC);
+    EXPECT_TRUE(WaitUntil([&] { return m_owner.Count(WM_GPS_RMC) > rmc; }, 5s)) << "no data after connecting again";
+    stop = true;
+    server.join();
+    for (const int c : held)
+        ::close(c);
+    ::close(listener);
 }
 
 // The GPS daemon of the system, on the loopback address and a free port,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -187,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{38400, Pacing::Continuous, "Continuous38400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A silent port still fails after about 1.2 s of the line's time, as before.
-TEST(PacedLineSilentTest, SilentPortFailsAfterAboutASecond)
+// A silent port fails when the test's time is up on the clock, not after a
+// count of quiet reads: here each read finds the line quiet at once, and far
+// more than twelve of them do not end the test early.
+TEST(PacedLineSilentTest, SilentPortFailsWhenItsTimeIsUpOnTheClock)
 {
     CColourSet day;
     CColourSet night;
@@ -198,13 +201,13 @@ TEST(PacedLineSilentTest, SilentPortFailsAfterAboutASecond)
     PacedOpener ports;
     ports.silent = true;
     CGpsInterface gps(ports, settings, windows);
+    gps.SetTestReadLimit(std::chrono::milliseconds(300));
     ports.pacing = Pacing::Continuous;
     ports.baud = 1;  // a byte every ten seconds: none arrives in the test
     ports.openedAt = 0.5;
     EXPECT_FALSE(gps.TryPort(1, 4800));
     EXPECT_EQ(gps.GetInterfaceStatus(), 0xFFFF0000u);
-    EXPECT_GE(ports.now - ports.openedAt, 1.15);
-    EXPECT_LE(ports.now - ports.openedAt, 1.25);
+    EXPECT_GT(ports.now - ports.openedAt, 1.25) << "no more than twelve quiet reads";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gps/NmeaChecksum.h"
 #include "platform/WindowHandles.h"
 #include "platform/posix/TermiosSerial.h"
+#include "support/BusyProcessor.h"
 #include "support/PtyLine.h"
 
 namespace {
@@ -132,6 +133,21 @@ TEST_F(PacedPtyITest, StreamingReceiverIsFoundAtEveryRateAndPacing)
                 EXPECT_LT(took, 2000ms);
             }
         }
+    }
+}
+
+// With the processor busy, the port test still finds a receiver paced at
+// 4800 baud in every start: it reads by the clock, and takes what came
+// while it waited for the processor.
+TEST_F(PacedPtyITest, ReceiverIsFoundWithTheProcessorBusy)
+{
+    ASSERT_TRUE(m_line.IsOpen());
+    PacedWriter writer(m_line, 4800, true);
+    const testsupport::BusyProcessor busy(std::chrono::seconds(30));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 173 * attempt % 400));
+        std::chrono::milliseconds took{};
+        EXPECT_TRUE(Attempt(4800, took)) << "attempt " << attempt;
     }
 }
 

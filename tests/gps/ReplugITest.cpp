@@ -193,4 +193,33 @@ TEST_F(ReplugITest, LostPortIsTriedAboutOnceASecondWithoutSpinning)
     Stop();
 }
 
+// A receiver that is not there when the program opens its port (a Bluetooth
+// receiver still bonding, a USB one not yet enumerated): the failure is
+// answered, the port is tried again about once a second, and the first open
+// that works is answered with WM_GPS_FOUND, code 0.
+TEST_F(ReplugITest, PortMissingAtTheOpenIsTriedUntilItWorksAndThenAnnounced)
+{
+    Start();
+    ASSERT_TRUE(m_worker.Post(TM_OPEN_PORT, m_owner.Handle()));
+    const auto failDeadline = SteadyClock::now() + 5s;
+    while (m_home.Count(WM_GPS_FAIL) == 0 && SteadyClock::now() < failDeadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(m_home.Count(WM_GPS_FAIL), 1);
+    std::this_thread::sleep_for(2500ms);  // a few attempts on nothing
+
+    std::unique_ptr<testsupport::PtyLine> line = PlugIn();
+    EXPECT_TRUE(SendUntilSeen(*line, 0, 10s)) << "the port was not tried again";
+    const auto foundDeadline = SteadyClock::now() + 2s;
+    while (m_home.Count(WM_GPS_FOUND) == 0 && SteadyClock::now() < foundDeadline)
+        std::this_thread::sleep_for(10ms);
+    Stop();
+    EXPECT_EQ(m_home.Count(WM_GPS_FOUND), 1);
+    for (const platform::Message& m : m_home.Messages()) {
+        if (m.id == WM_GPS_FOUND) {
+            EXPECT_EQ(m.wParam, 0u);
+        }
+    }
+    EXPECT_EQ(m_home.Count(WM_GPS_FAIL), 1) << "one answer to the open, one when it works";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace testsupport {
 
@@ -30,6 +31,7 @@ public:
         m_baud = settings.baud;
         m_attempts[m_attempt].baud = settings.baud;
         m_position = 0;
+        m_quietLeft = m_state.quietReads;
         return true;
     }
 
@@ -38,9 +40,17 @@ public:
         ++m_state.readCalls;
         if (m_state.failReads)
             return -1;
-        const auto script = m_state.scripts.find(m_baud);
-        if (script == m_state.scripts.end())
+        if (m_quietLeft > 0) {
+            --m_quietLeft;
+            std::this_thread::sleep_for(m_state.quietEach);
             return 0;
+        }
+        const auto script = m_state.scripts.find(m_baud);
+        if (script == m_state.scripts.end() || m_position == script->second.size()) {
+            // A silent line takes a moment to say so, as a real one does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 0;
+        }
         std::size_t count = std::min(static_cast<std::size_t>(maxBytes), script->second.size() - m_position);
         if (m_state.readChunk > 0)
             count = std::min(count, static_cast<std::size_t>(m_state.readChunk));
@@ -61,6 +71,7 @@ private:
     std::size_t m_attempt;
     int m_baud;
     std::size_t m_position = 0;
+    int m_quietLeft = 0;
 };
 
 FakeSerialOpener::PortState* FakeSerialOpener::StateOf(int port)
@@ -91,6 +102,14 @@ void FakeSerialOpener::SetReadChunk(int port, int bytes)
 {
     if (PortState* s = StateOf(port))
         s->readChunk = bytes;
+}
+
+void FakeSerialOpener::QuietReadsFirst(int port, int reads, std::chrono::milliseconds each)
+{
+    if (PortState* s = StateOf(port)) {
+        s->quietReads = reads;
+        s->quietEach = each;
+    }
 }
 
 void FakeSerialOpener::FailLineSettingsRead(int port)

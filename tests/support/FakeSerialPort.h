@@ -3,6 +3,7 @@
 // every open, line setting and written byte is remembered.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
     void Script(int port, int baud, std::string bytes);
     // At most this many bytes per read call (0 = as many as asked).
     void SetReadChunk(int port, int bytes);
+    // The first `reads` reads after each setting of the rate find the line
+    // quiet, each after `each` (a reader that was not scheduled, a wait cut
+    // short); the script follows.
+    void QuietReadsFirst(int port, int reads, std::chrono::milliseconds each);
     void FailLineSettingsRead(int port);
     void FailReads(int port);
 
@@ -49,6 +54,8 @@ private:
         int driverBaud = 0;
         std::map<int, std::string> scripts;
         int readChunk = 0;
+        int quietReads = 0;
+        std::chrono::milliseconds quietEach{0};
         bool failSettingsRead = false;
         bool failReads = false;
         int readCalls = 0;

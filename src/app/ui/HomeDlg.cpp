@@ -15,6 +15,7 @@
 #include "gps/GpsRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
+#include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/CommandIds.h"
 
@@ -154,6 +155,10 @@ void CHomeDlg::OnGpsFound(platform::WParam code)
         WritePortAndBaud();
     m_gpsNotFound = false;
     ShowButtonColour();
+    // The receiver came while "Unable to find GPS data" waited (the worker
+    // keeps trying the port): the box has nothing left to say.
+    if (m_failShowing)
+        platform::CloseModalWindowsAbove(this);
     if (m_enterOnFound)
         PressMainScreens();
 }
@@ -165,11 +170,13 @@ void CHomeDlg::OnGpsFail()
                   "Unable to find GPS data\nCOM%d, Baud %d.\n\nPlease ensure Bluetooth is bound and running.\n\n"
                   "Press OK to Auto-detect GPS.",
                   m_context.settings.m_port.load(), m_context.settings.m_baud.load());
+    m_failShowing = true;
     const platform::MessageResult answer = m_context.ui.ShowMessage(
         kAppCaption, text, platform::MessageIcon::Exclamation, platform::MessageButtons::OkCancel);
+    m_failShowing = false;
     // The screen may have been left while the box was up (a receiver heard,
-    // the program told to end).
-    if (answer == platform::MessageResult::Ok && isVisible())
+    // the program told to end), or the receiver came and closed the box.
+    if (answer == platform::MessageResult::Ok && isVisible() && m_gpsNotFound)
         StartAutoDetect();
 }
 

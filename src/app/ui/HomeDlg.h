@@ -98,6 +98,7 @@ private:
     QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
     bool m_gpsNotFound = true;
     bool m_exitPressed = false;
+    bool m_failShowing = false;  // "Unable to find GPS data" waits for an answer
     std::string m_versionText;
     std::string m_releaseText;
     std::unique_ptr<platform::QtWindowReceiver> m_receiver;

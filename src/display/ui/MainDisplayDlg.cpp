@@ -111,6 +111,13 @@ bool CMainDisplayDlg::event(QEvent* e)
         GoHome(static_cast<int>(message.wParam));
         return true;
     }
+    if (message.id == WM_GPS_RMC_SEEN) {
+        OnDataBack();
+        return true;
+    }
+    // The worker's answers to an open are the home screen's business.
+    if (message.id == WM_GPS_FOUND || message.id == WM_GPS_FAIL)
+        return true;
     if (message.id == WM_GPS_EPOCH_END) {
         // The epoch's events are all in: nothing is left to gather.
         PaintChangedAreas(true);
@@ -208,11 +215,15 @@ void CMainDisplayDlg::GoHome(int reason)
     StopMonitor();
     if (m_workers.quitOnHome)
         m_workers.quitOnHome();
-    if (reason == kPauseDataLost)
-        m_home.ui.ShowMessage(kAppCaption, kDataLostText, platform::MessageIcon::Exclamation);
+    const bool dataBack = reason == kPauseDataLost && ShowDataLost();
     if (m_exitRequested) {
         m_goingHome = false;
         LeaveProgram();
+        return;
+    }
+    if (dataBack) {
+        m_goingHome = false;
+        EnterMainScreens();
         return;
     }
     if (m_fullScreen)
@@ -234,6 +245,30 @@ void CMainDisplayDlg::GoHome(int reason)
         m_pGpsThread->Post(TM_QUIT);
     m_exitCode = result == CHomeDlg::kFailed ? 1 : 0;
     done(QDialog::Accepted);
+}
+
+bool CMainDisplayDlg::ShowDataLost()
+{
+    // While the box is up this window hears whether sentences come again
+    // (the worker reads on while paused); if they do, the box closes by
+    // itself and the main screens go on, as nobody can tap it while driving.
+    m_dataBack = false;
+    m_dataLostShowing = m_pGpsThread != nullptr && m_pGpsThread->Post(TM_REGISTER, m_hOwnWnd, 0);
+    m_home.ui.ShowMessage(kAppCaption, kDataLostText, platform::MessageIcon::Exclamation);
+    const bool listened = std::exchange(m_dataLostShowing, false);
+    // Back to the main screens: nobody waits for the worker's answers now.
+    // Otherwise the home screen registers itself in this window's place.
+    if (listened && m_dataBack)
+        m_pGpsThread->Post(TM_REGISTER, platform::kNoWindow, 0);
+    return m_dataBack;
+}
+
+void CMainDisplayDlg::OnDataBack()
+{
+    if (!m_dataLostShowing || m_dataBack)
+        return;
+    m_dataBack = true;
+    platform::CloseModalWindowsAbove(this);
 }
 
 void CMainDisplayDlg::RequestExit()

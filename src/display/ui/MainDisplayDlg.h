@@ -81,6 +81,9 @@ protected:
 private:
     void StartUp();
     void GoHome(int reason);
+    // Shows the data-lost warning; true when data flowed again while it was up.
+    bool ShowDataLost();
+    void OnDataBack();
     void EnterMainScreens();
     void LeaveProgram();
     void PauseWorker(int reason);
@@ -131,6 +134,8 @@ private:
     bool m_fullScreen = false;
     bool m_swallowRelease = false;
     bool m_goingHome = false;
+    bool m_dataLostShowing = false;  // the data-lost warning waits, and this window listens
+    bool m_dataBack = false;  // sentences came while it waited
     bool m_exitRequested = false;  // from the pause until the home screen returns  // the release that ends a double tap
     int m_exitCode = 0;
 };

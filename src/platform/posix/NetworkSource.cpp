@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +23,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kReadTimeout{100};
 constexpr std::chrono::milliseconds kQuietGap{20};
 constexpr std::chrono::milliseconds kConnectTimeout{2000};
+// A connection that stays open but carries nothing (a phone that left the
+// network, a server that hangs) is taken as gone once it has been silent a
+// little longer than the main display waits before it reports the data lost:
+// the reader then connects again, as after a hang-up.
+constexpr std::chrono::milliseconds kSilenceLimit{2500};
+// The system's own check of an idle connection: after 10 s without traffic,
+// a probe every 5 s, and the peer is given up after 3 unanswered. The
+// silence limit above acts sooner on a stream; the probes also end a
+// connection whose peer vanished while the reader is not reading.
+constexpr int kKeepIdleSeconds = 10;
+constexpr int kKeepIntervalSeconds = 5;
+constexpr int kKeepProbes = 3;
 constexpr const char* kGpsdPort = "2947";
 // Asks the daemon for its receivers' sentences as they came.
 constexpr const char kWatch[] = "?WATCH={\"enable\":true,\"nmea\":true}\n";
@@ -44,7 +58,7 @@ int PollOne(int fd, short events, int timeoutMs, short& revents)
 
 class NetworkPort : public SerialPort {
 public:
-    NetworkPort(int fd, bool gpsd) : m_fd(fd), m_gpsd(gpsd) {}
+    NetworkPort(int fd, bool gpsd) : m_fd(fd), m_gpsd(gpsd), m_heardAt(Clock::now()) {}
     ~NetworkPort() override { ::close(m_fd); }
     NetworkPort(const NetworkPort&) = delete;
     NetworkPort& operator=(const NetworkPort&) = delete;
@@ -79,8 +93,11 @@ public:
                 continue;
             if (n <= 0)  // closed by the far end, or failed
                 return GiveUp(deadline, got);
+            m_heardAt = Clock::now();
             got += m_gpsd ? DropReports(at, static_cast<int>(n)) : static_cast<int>(n);
         }
+        if (got == 0 && Clock::now() - m_heardAt > kSilenceLimit)
+            return -1;
         return got;
     }
 
@@ -117,6 +134,7 @@ private:
 
     int m_fd;
     bool m_gpsd;
+    Clock::time_point m_heardAt;  // the last bytes of any kind came
     bool m_atLineStart = true;
     bool m_inReport = false;
     LineSettings m_settings;
@@ -132,6 +150,17 @@ bool ValidPort(const std::string& port)
     }
     const long value = std::strtol(port.c_str(), nullptr, 10);
     return value >= 1 && value <= 65535;
+}
+
+// Failures are not examined: a connection without probes still works, and
+// the silence limit still ends it.
+void KeepAlive(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleSeconds, sizeof kKeepIdleSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalSeconds, sizeof kKeepIntervalSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepProbes, sizeof kKeepProbes);
 }
 
 int Connect(const addrinfo* a, int& errorOut)
@@ -157,6 +186,7 @@ int Connect(const addrinfo* a, int& errorOut)
             return -1;
         }
     }
+    KeepAlive(fd);
     return fd;
 }
 

@@ -3,8 +3,9 @@
 // network receivers offer) or "gpsd://HOST[:PORT]" (the raw NMEA of a
 // receiver that the GPS daemon holds; port 2947 when none is given). Both
 // behave as serial ports: line settings are accepted and have no effect,
-// nothing is written, a read gives up within 100 ms, and a closed connection
-// fails the read.
+// nothing is written, a read gives up within 100 ms, and a closed connection,
+// or one that has carried nothing for 2.5 s, fails the read. Connections
+// are kept alive by TCP probes.
 #pragma once
 
 #include <memory>
