@@ -235,16 +235,10 @@ void CTrakDlg::OnAddWaypoint()
     // With no point selected there is no position to offer.
     if (!m_view.SelectedPoint(point))
         return;
-    const TrakPointPosition at = CTrakView::PositionOf(point);
     WaypointFields fields;
     fields.name = "Trak Waypoint";
     fields.abbrev = "TRAK";
-    fields.latDegrees = at.latDegrees;
-    fields.latMinutes = at.latMinutes;
-    fields.latHemi = at.latHemi;
-    fields.lonDegrees = at.lonDegrees;
-    fields.lonMinutes = at.lonMinutes;
-    fields.lonHemi = at.lonHemi;
+    PositionToFields(point.lat, point.lon, fields);
     CWaypointSetDlg set(m_context.settings, m_context.ui, this);
     set.SetFields(fields);
     if (set.exec() != QDialog::Accepted)
