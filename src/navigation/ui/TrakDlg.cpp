@@ -191,8 +191,10 @@ void CTrakDlg::OnSave()
 {
     std::string path;
     if (m_context.ui.ChooseSaveFile(TrakFileRequest(m_context.settings.m_lastTrakFile), path)) {
-        RememberPath(m_context.settings.m_lastTrakFile, path);
-        if (!m_context.presentTrak.Save(path))
+        // Only a file that now holds the present Trak becomes the one loaded at the next start.
+        if (m_context.presentTrak.Save(path))
+            RememberPath(m_context.settings.m_lastTrakFile, path);
+        else
             m_context.ui.ShowMessage(kNavigationCaption, "Unable to save Trak.", platform::MessageIcon::Error);
     }
     Repaint();
