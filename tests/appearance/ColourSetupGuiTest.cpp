@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -179,6 +180,34 @@ TEST_F(ColourSetup, LoadReplacesBothSetsAndShowsThem)
     ExpectSetsEqual(day, savedDay);
     ExpectSetsEqual(night, savedNight);
     EXPECT_STREQ(settings.m_lastColourFile, path.c_str());
+}
+
+TEST_F(ColourSetup, AFileWithoutColoursIsRefusedAndNotRemembered)
+{
+    const std::string remembered = scratch.File("good.clr");
+    std::snprintf(settings.m_lastColourFile, sizeof settings.m_lastColourFile, "%s", remembered.c_str());
+    night.SetBackground(Rgb(4, 5, 6));
+    const CColourSet dayBefore = day;
+    const CColourSet nightBefore = night;
+    const std::string empty = scratch.File("empty.clr");
+    const std::string route = scratch.File("chosen-by-mistake.rte");
+    ASSERT_TRUE(platform::WriteFileAtomically(empty, ""));
+    ASSERT_TRUE(platform::WriteFileAtomically(route, "-0.591163 2.639095\nHome\n"));
+    ui.QueueFile(empty);
+    ui.QueueFile(route);
+    CColourSetupDlg dlg({settings, ui});
+    RunWith(dlg, [&] {
+        ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdColoursLoad));
+        ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdColoursLoad));
+    });
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    for (const auto& m : ui.Messages()) {
+        EXPECT_EQ(m.text, "Not a colours file; the colours are unchanged.");
+        EXPECT_EQ(m.icon, MessageIcon::Error);
+    }
+    ExpectSetsEqual(day, dayBefore);
+    ExpectSetsEqual(night, nightBefore);
+    EXPECT_STREQ(settings.m_lastColourFile, remembered.c_str());
 }
 
 TEST_F(ColourSetup, FilesThatFailSaySoAndKeepTheSets)

@@ -152,8 +152,9 @@ void CColourSetupDlg::Load()
     std::string path;
     if (!m_context.ui.ChooseOpenFile(request, path))
         return;
-    RememberPath(m_context.settings.m_lastColourFile, path.c_str());
-    LoadColours(path.c_str(), m_context.settings.DaySet(), m_context.settings.NightSet(), m_context.ui);
+    // A file refused stays forgotten, so the next start does not refuse it again.
+    if (LoadColours(path.c_str(), m_context.settings.DaySet(), m_context.settings.NightSet(), m_context.ui))
+        RememberPath(m_context.settings.m_lastColourFile, path.c_str());
     Refresh();
 }
 
