@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -115,6 +118,46 @@ TEST_F(ColourSetup, ButtonsAreDrawnInTheEditedSetsColours)
         dlg.PressDayNight();
         EXPECT_EQ(dlg.ElementButtonBrush(CColourSet::Hands2), QColor(0, 0, 0));
         EXPECT_EQ(dlg.ElementButtonText(CColourSet::Background), QColor(0, 255, 255));
+    });
+}
+
+// Pixels inside a button's border that stand out from its brush: light ones
+// on a dark brush, dark ones on a light brush.
+int TextPixels(QPushButton* button, bool lightText)
+{
+    const QImage image = button->grab().toImage();
+    int n = 0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += lightText ? std::min({c.red(), c.green(), c.blue()}) > 160
+                           : std::max({c.red(), c.green(), c.blue()}) < 96;
+        }
+    }
+    return n;
+}
+
+QPushButton* ButtonCalled(const QWidget& dlg, const char* text)
+{
+    for (QPushButton* button : dlg.findChildren<QPushButton*>())
+        if (button->text() == QLatin1String(text))
+            return button;
+    return nullptr;
+}
+
+TEST_F(ColourSetup, DayNightAndDefaultsAreReadableOnTheirBrushes)
+{
+    CColourSetupDlg dlg({settings, ui});
+    RunWith(dlg, [&] {
+        QPushButton* defaults = ButtonCalled(dlg, "DEFAULTS");
+        ASSERT_NE(defaults, nullptr);
+        EXPECT_GT(TextPixels(defaults, true), 30) << "DEFAULTS on blue";
+        ASSERT_NE(ButtonCalled(dlg, "DAY"), nullptr);
+        EXPECT_GT(TextPixels(ButtonCalled(dlg, "DAY"), false), 30) << "DAY on yellow";
+        dlg.PressDayNight();
+        QPushButton* night = ButtonCalled(dlg, "NIGHT");
+        ASSERT_NE(night, nullptr);
+        EXPECT_GT(TextPixels(night, true), 30) << "NIGHT on navy";
     });
 }
 
