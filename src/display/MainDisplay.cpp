@@ -21,6 +21,7 @@
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "platform/SpaceNotice.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ void CMainDisplay::DrawBand()
     in.lightsPressed = m_lightsButtonPressed;
     in.lockPressed = m_lockButtonPressed;
     in.speed = m_model.motion.CurrentSpeed();
+    in.notice = platform::OutOfSpaceNotice();
     if (m_model.routeProgress != nullptr) {
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();

@@ -29,6 +29,9 @@ struct StatusBandInput {
     double speed = 0.0;  // current speed, display units
     double distToNext = 0.0;  // metres
     double distFromPrev = 0.0;  // metres
+    // A short notice for the driver (a full disk) along the band's top edge;
+    // null for none.
+    const char* notice = nullptr;
 };
 
 // How a route distance is written: two decimals below 10, one below 100,

@@ -1,6 +1,7 @@
 #include "navigation/DriveKeeping.h"
 
 #include "app/Settings.h"
+#include "gps/ReceiverRecorder.h"
 #include "navigation/DriveFolder.h"
 #include "platform/Registry.h"
 
@@ -19,5 +20,6 @@ std::unique_ptr<CDriveJournal> StartDriveKeeping(platform::Registry& registry, c
         return nullptr;
     DriveJournalOptions options;
     options.folderCap = kDriveFolderCap;
+    options.recordingsFolder = RecordingFolderOf(installDir);
     return std::make_unique<CDriveJournal>(folder, options);
 }
