@@ -58,13 +58,13 @@ void AppendUtf16Le(std::string& out, const std::string& text)
 
 }  // namespace
 
-bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int* outOfRange)
+ColoursRead ReadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int* outOfRange)
 {
     if (path == nullptr)
-        return false;
+        return ColoursRead::NotFound;
     const std::optional<std::string> bytes = platform::ReadFileBytes(path, kReadLimit);
     if (!bytes)
-        return false;
+        return ColoursRead::NotFound;
     std::string text = NarrowFromUtf16Le(*bytes);
     if (bytes->size() == kReadLimit)
         DropCutNumber(text);
@@ -74,9 +74,9 @@ bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int
     int rejected = 0;
     for (int& value : values) {
         if (!in.Int(value))
-            break;
-        // Not a colour: stored as black like a missing one, so that what is
-        // saved reads back the same.
+            return ColoursRead::NotColours;
+        // Not a colour: stored as black, so that what is saved reads back the
+        // same.
         if (value < 0 || value > kLargestColour) {
             value = 0;
             ++rejected;
@@ -88,14 +88,21 @@ bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int
         nightSet.SetColour(e, static_cast<Colour>(values[e]));
         daySet.SetColour(e, static_cast<Colour>(values[CColourSet::kElementCount + e]));
     }
-    return true;
+    return ColoursRead::Loaded;
+}
+
+bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, int* outOfRange)
+{
+    return ReadColours(path, daySet, nightSet, outOfRange) == ColoursRead::Loaded;
 }
 
 bool LoadColours(const char* path, CColourSet& daySet, CColourSet& nightSet, platform::Ui& ui)
 {
     int outOfRange = 0;
-    if (!LoadColours(path, daySet, nightSet, &outOfRange)) {
-        ui.ShowMessage(kAppCaption, kColoursNotFound, platform::MessageIcon::Error);
+    const ColoursRead read = ReadColours(path, daySet, nightSet, &outOfRange);
+    if (read != ColoursRead::Loaded) {
+        ui.ShowMessage(kAppCaption, read == ColoursRead::NotFound ? kColoursNotFound : kNotAColoursFile,
+                       platform::MessageIcon::Error);
         return false;
     }
     if (outOfRange > 0)

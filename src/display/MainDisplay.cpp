@@ -21,6 +21,7 @@
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "platform/SpaceNotice.h"
 
 namespace {
 
@@ -291,6 +292,7 @@ void CMainDisplay::DrawBand()
     in.lockPressed = m_lockButtonPressed;
     in.speed = m_model.motion.CurrentSpeed();
     in.clock = m_model.clock;
+    in.notice = platform::OutOfSpaceNotice();
     if (m_model.routeProgress != nullptr) {
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();

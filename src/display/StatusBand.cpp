@@ -15,6 +15,9 @@
 namespace {
 
 constexpr platform::Rect kCentre{40, 0, 200, 40};
+// The top strip of the centre, over the tops of the large figures: the band
+// has no other room, and the figures stay readable below it.
+constexpr platform::Rect kNotice{40, 0, 200, 11};
 constexpr unsigned kOneLine = platform::kTextSingleLine | platform::kTextNoClip;
 
 void DrawCentreText(platform::Surface& surface, const CSettings& settings, const StatusBandInput& in,
@@ -78,6 +81,12 @@ void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsI
     surface.SetTextColour(colours.text);
     surface.SetBackgroundOpaque(false);
     DrawCentreText(surface, settings, in, localNow);
+    if (in.notice != nullptr) {
+        surface.FillRect(kNotice, colours.background);
+        surface.SelectFont(platform::FontId::Small);
+        surface.SetTextColour(colours.text);
+        surface.DrawText(in.notice, kNotice, platform::kTextCenter | kOneLine);
+    }
 
     const bool fix = gps.IsFixValid();
     if (fix && sky != nullptr) {

@@ -33,6 +33,9 @@ struct StatusBandInput {
     double distToNext = 0.0;  // metres
     double distFromPrev = 0.0;  // metres
     const platform::Clock* clock = nullptr;  // for a time the receiver has not given; none: the device's
+    // A short notice for the driver (a full disk) along the band's top edge;
+    // null for none.
+    const char* notice = nullptr;
 };
 
 // How a route distance is written: two decimals below 10, one below 100,

@@ -13,6 +13,7 @@
 #include "platform/FileIo.h"
 #include "platform/FolderCap.h"
 #include "platform/Registry.h"
+#include "platform/SpaceNotice.h"
 
 namespace {
 
@@ -165,8 +166,11 @@ std::size_t CReceiverRecorder::WriteOut(const char* data, std::size_t size)
 {
     std::size_t done = 0;
     while (size > 0) {
-        if (m_fd < 0 && !OpenNext())
+        if (m_fd < 0 && !OpenNext()) {
+            if (errno == ENOSPC || errno == EDQUOT)
+                platform::SetOutOfSpace(platform::KeptData::Recording, true);
             return done;
+        }
         const std::uint64_t room = m_options.fileCap > m_fileBytes ? m_options.fileCap - m_fileBytes : 0;
         std::size_t cut = size;
         if (size > room) {
@@ -179,11 +183,21 @@ std::size_t CReceiverRecorder::WriteOut(const char* data, std::size_t size)
                 cut = m_fileBytes == 0 ? static_cast<std::size_t>(room) : 0;
         }
         if (cut > 0 && !platform::WriteAll(m_fd, std::string_view(data, cut))) {
+            const bool noSpace = errno == ENOSPC || errno == EDQUOT;
             // A half-written part would spoil the next line too: cut it off.
-            if (::ftruncate(m_fd, static_cast<off_t>(m_fileBytes)) != 0)
+            const bool cutOff = ::ftruncate(m_fd, static_cast<off_t>(m_fileBytes)) == 0;
+            if (!cutOff)
                 CloseFile();
+            // A full disk gives up the oldest recording, never a drive.
+            if (noSpace && cutOff && platform::RemoveOldest(m_folder, IsRecordingName, FilePath()))
+                continue;
+            // What is left is dropped; the next period tries again.
+            if (noSpace)
+                platform::SetOutOfSpace(platform::KeptData::Recording, true);
             return done;
         }
+        if (cut > 0)
+            platform::SetOutOfSpace(platform::KeptData::Recording, false);
         m_fileBytes += cut;
         done += cut;
         data += cut;

@@ -5,7 +5,8 @@
 // thread of its own writes the ring out and syncs it at most a period after
 // the first byte arrived (sooner when the ring is half full), and sleeps while
 // nothing arrives. Files end at a line end where one fits, so each plays on
-// its own; the folder is kept under its cap by removing the oldest files.
+// its own; the folder is kept under its cap by removing the oldest files, and
+// a full disk gives up the oldest recordings before the driver is told.
 #pragma once
 
 #include <chrono>

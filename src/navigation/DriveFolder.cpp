@@ -209,3 +209,8 @@ std::uint64_t PruneDrives(const std::string& folder, std::uint64_t capBytes, con
 {
     return platform::PruneFolder(folder, capBytes, IsDriveFile, keep);
 }
+
+bool RemoveOldestDrive(const std::string& folder, const std::string& keep)
+{
+    return platform::RemoveOldest(folder, IsDriveFile, keep);
+}

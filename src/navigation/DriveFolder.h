@@ -41,3 +41,7 @@ int RecoverJournals(const std::string& folder);
 // folder's drives take at most capBytes; never removes keep. Only files named
 // as drives are counted or removed. Returns the bytes the drives take after.
 std::uint64_t PruneDrives(const std::string& folder, std::uint64_t capBytes, const std::string& keep = {});
+
+// For a full disk: removes the oldest drive file but never keep nor the newest.
+// False when there is none to remove.
+bool RemoveOldestDrive(const std::string& folder, const std::string& keep);

@@ -11,13 +11,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gps/ReceiverRecorder.h"
 #include "navigation/DriveFolder.h"
 #include "navigation/TrakLine.h"
 #include "platform/FileIo.h"
+#include "platform/FolderCap.h"
+#include "platform/SpaceNotice.h"
 
 namespace {
 
 constexpr double kPairTolerance = 0.001;
+
+bool IsNoSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
 
 }  // namespace
 
@@ -186,8 +194,11 @@ void CDriveJournal::WriteBatch(int count)
         ++from;
     if (from == count)
         return;
-    if (m_fd < 0 && !OpenJournal(m_batch[from].point))
+    if (m_fd < 0 && !OpenJournal(m_batch[from].point)) {
+        if (IsNoSpace(errno))
+            platform::SetOutOfSpace(platform::KeptData::Drive, true);
         return;
+    }
     m_text.clear();
     // A line a failed write left half written ends here, as a line of its own.
     if (m_tornTail)
@@ -204,16 +215,32 @@ void CDriveJournal::WriteBatch(int count)
             AppendTrakLine(m_text, p);
         }
     }
-    if (!platform::WriteAll(m_fd, m_text) || ::fdatasync(m_fd) != 0) {
+    while (!platform::WriteAll(m_fd, m_text) || ::fdatasync(m_fd) != 0) {
+        const bool noSpace = IsNoSpace(errno);
         // A full disk may have taken part of a line: cut it off, or it would
         // spoil the next line too.
         m_tornTail = ::ftruncate(m_fd, static_cast<off_t>(m_goodBytes)) != 0;
+        if (noSpace && !m_tornTail && MakeRoom())
+            continue;
+        // These points are lost; the next batch tries again, so keeping
+        // resumes by itself once there is space.
+        if (noSpace)
+            platform::SetOutOfSpace(platform::KeptData::Drive, true);
         return;
     }
+    platform::SetOutOfSpace(platform::KeptData::Drive, false);
     m_tornTail = false;
     m_goodBytes += m_text.size();
     if (m_otherDriveBytes + m_goodBytes > m_options.folderCap) {
         const std::uint64_t total = PruneDrives(m_folder, m_options.folderCap, JournalPath());
         m_otherDriveBytes = total > m_goodBytes ? total - m_goodBytes : 0;
     }
+}
+
+bool CDriveJournal::MakeRoom()
+{
+    if (!m_options.recordingsFolder.empty() &&
+        platform::RemoveOldest(m_options.recordingsFolder, IsRecordingName))
+        return true;
+    return RemoveOldestDrive(m_folder, JournalPath());
 }

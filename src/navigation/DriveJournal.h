@@ -20,6 +20,9 @@ struct DriveJournalOptions {
     // Leaves a second for the write and the sync within the promised five.
     std::chrono::milliseconds syncPeriod{4000};
     std::uint64_t folderCap = std::uint64_t{500} << 20;
+    // The receiver's recordings: on a full disk the oldest of them go before
+    // the oldest earlier drive. Empty for none.
+    std::string recordingsFolder;
 };
 
 class CDriveJournal {
@@ -55,6 +58,9 @@ private:
     void Run();
     bool OpenJournal(const TrakPoint& first);
     void WriteBatch(int count);
+    // On a full disk: removes the oldest recording, else the oldest earlier
+    // drive. False when nothing was left to remove.
+    bool MakeRoom();
 
     const std::string m_folder;
     const DriveJournalOptions m_options;

@@ -1,6 +1,7 @@
 #include "navigation/DriveKeeping.h"
 
 #include "app/Settings.h"
+#include "gps/ReceiverRecorder.h"
 #include "navigation/DriveFolder.h"
 #include "platform/FolderCap.h"
 #include "platform/Registry.h"
@@ -21,5 +22,6 @@ std::unique_ptr<CDriveJournal> StartDriveKeeping(platform::Registry& registry, c
         return nullptr;
     DriveJournalOptions options;
     options.folderCap = cap;
+    options.recordingsFolder = RecordingFolderOf(installDir);
     return std::make_unique<CDriveJournal>(folder, options);
 }

@@ -17,6 +17,12 @@ struct DegreesMinutes {
 // a hundred thousand degrees.
 bool SplitDegrees(double radians, DegreesMinutes& out);
 
+// The split the texts below show: minutes rounded to the hundredth, 60.00
+// carrying into the next degree. The Waypoint Set window presets from it, so
+// that an angle shown on a whole degree is offered as that degree and not as
+// 59.9999 minutes of the one before, which the window would refuse.
+bool SplitShownDegrees(double radians, DegreesMinutes& out);
+
 // "%02d:%05.2fN" / "S". An empty text and false for an angle SplitDegrees refuses.
 bool FormatLatitude(double radians, char* out, std::size_t outBytes);
 // "%03d:%05.2fE" / "W".

@@ -39,7 +39,8 @@ bool CTrakStore::Save(const std::string& path)
             ++lines;
         }
     }
-    return platform::WriteFileAtomically(path, text) && lines > 0;
+    // A Trak without points would only replace a good file with an empty one.
+    return lines > 0 && platform::WriteFileAtomically(path, text);
 }
 
 bool CTrakStore::Load(const std::string& path)

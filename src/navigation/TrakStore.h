@@ -100,7 +100,8 @@ public:
     bool NextVisible(PlanePoint& out);
 
     // ".trk" files, newest point first. Save is false when the file cannot be
-    // written or the track is empty; Load is false only when the file cannot be
+    // written or the track is empty, and an empty track leaves the file as it
+    // was; Load is false only when the file cannot be
     // read, and keeps every point read before a bad line.
     bool Save(const std::string& path);
     bool Load(const std::string& path);

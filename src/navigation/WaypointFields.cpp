@@ -1,5 +1,7 @@
 #include "navigation/WaypointFields.h"
 
+#include <cmath>
+
 #include "navigation/PositionFormat.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -10,28 +12,44 @@ void Split(double radians, int& degrees, double& minutes, std::string& hemi, con
            const char* negative)
 {
     DegreesMinutes split;
-    if (!SplitDegrees(radians, split))
+    if (!SplitShownDegrees(radians, split))
         split = DegreesMinutes{};
     degrees = split.degrees;
     minutes = split.minutes;
     hemi = split.negative ? negative : positive;
 }
 
-double Angle(int degrees, double minutes, const std::string& hemi, const char* negative)
+double Angle(int degrees, double minutes, const std::string& hemi, const std::optional<double>& preset,
+             const char* positive, const char* negative)
 {
+    if (preset && std::isfinite(*preset)) {
+        int shownDegrees = 0;
+        double shownMinutes = 0.0;
+        std::string shownHemi;
+        Split(*preset, shownDegrees, shownMinutes, shownHemi, positive, negative);
+        if (shownDegrees == degrees && std::fabs(shownMinutes - minutes) < 1e-9 && shownHemi == hemi)
+            return *preset;
+    }
     const double value = degrees + minutes / 60.0;
     return (hemi == negative ? -value : value) * kDegToRad;
 }
 
 }  // namespace
 
+void PositionToFields(double lat, double lon, WaypointFields& fields)
+{
+    Split(lat, fields.latDegrees, fields.latMinutes, fields.latHemi, "N", "S");
+    Split(lon, fields.lonDegrees, fields.lonMinutes, fields.lonHemi, "E", "W");
+    fields.presetLat = lat;
+    fields.presetLon = lon;
+}
+
 WaypointFields FieldsFromWaypoint(const Waypoint& waypoint, double distFactor)
 {
     WaypointFields f;
     f.name = waypoint.name;
     f.abbrev = waypoint.abbrev;
-    Split(waypoint.lat, f.latDegrees, f.latMinutes, f.latHemi, "N", "S");
-    Split(waypoint.lon, f.lonDegrees, f.lonMinutes, f.lonHemi, "E", "W");
+    PositionToFields(waypoint.lat, waypoint.lon, f);
     f.proximity = waypoint.proximity * distFactor;
     return f;
 }
@@ -39,7 +57,7 @@ WaypointFields FieldsFromWaypoint(const Waypoint& waypoint, double distFactor)
 void PositionFromFields(const WaypointFields& fields, double distFactor, double& lat, double& lon,
                         double& proximity)
 {
-    lat = Angle(fields.latDegrees, fields.latMinutes, fields.latHemi, "S");
-    lon = Angle(fields.lonDegrees, fields.lonMinutes, fields.lonHemi, "W");
+    lat = Angle(fields.latDegrees, fields.latMinutes, fields.latHemi, fields.presetLat, "N", "S");
+    lon = Angle(fields.lonDegrees, fields.lonMinutes, fields.lonHemi, fields.presetLon, "E", "W");
     proximity = distFactor > 0.0 ? fields.proximity / distFactor : fields.proximity;
 }

@@ -56,16 +56,19 @@ int CompareNatural(std::string_view a, std::string_view b)
     return i == a.size() ? -1 : 1;
 }
 
-std::uint64_t PruneFolder(const std::string& folder, std::uint64_t capBytes, OwnFileName isOwn,
-                          const std::string& keep)
+namespace {
+
+struct OwnFile {
+    std::string name;
+    fs::path path;
+    std::uint64_t bytes;
+};
+
+// The folder's own regular files, oldest first, and the bytes they take.
+std::vector<OwnFile> OwnFilesOldestFirst(const std::string& folder, OwnFileName isOwn, std::uint64_t& total)
 {
-    struct File {
-        std::string name;
-        fs::path path;
-        std::uint64_t bytes;
-    };
-    std::vector<File> files;
-    std::uint64_t total = 0;
+    std::vector<OwnFile> files;
+    total = 0;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
@@ -83,9 +86,19 @@ std::uint64_t PruneFolder(const std::string& folder, std::uint64_t capBytes, Own
         total += bytes;
     }
     std::sort(files.begin(), files.end(),
-              [](const File& a, const File& b) { return CompareNatural(a.name, b.name) < 0; });
+              [](const OwnFile& a, const OwnFile& b) { return CompareNatural(a.name, b.name) < 0; });
+    return files;
+}
+
+}  // namespace
+
+std::uint64_t PruneFolder(const std::string& folder, std::uint64_t capBytes, OwnFileName isOwn,
+                          const std::string& keep)
+{
+    std::uint64_t total = 0;
+    const std::vector<OwnFile> files = OwnFilesOldestFirst(folder, isOwn, total);
     const fs::path kept(keep);
-    for (const File& file : files) {
+    for (const OwnFile& file : files) {
         if (total <= capBytes)
             break;
         if (!keep.empty() && file.path == kept)
@@ -105,6 +118,23 @@ std::uint64_t FolderCapFromRegistry(Registry& registry, const char* key, const c
     if (!megabytes || *megabytes == 0 || *megabytes > kMaxMegabytes)
         return fallback;
     return std::uint64_t{*megabytes} << 20;
+}
+
+bool RemoveOldest(const std::string& folder, OwnFileName isOwn, const std::string& keep)
+{
+    std::uint64_t total = 0;
+    std::vector<OwnFile> files = OwnFilesOldestFirst(folder, isOwn, total);
+    if (!files.empty())
+        files.pop_back();
+    const fs::path kept(keep);
+    for (const OwnFile& file : files) {
+        if (!keep.empty() && file.path == kept)
+            continue;
+        std::error_code removeError;
+        if (fs::remove(file.path, removeError))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace platform

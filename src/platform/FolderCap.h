@@ -28,6 +28,11 @@ using OwnFileName = bool (*)(std::string_view name);
 std::uint64_t PruneFolder(const std::string& folder, std::uint64_t capBytes, OwnFileName isOwn,
                           const std::string& keep = {});
 
+// For a disk that is full: removes the oldest recognised file, but never keep
+// and never the newest (the one a writer may still hold open, whose space a
+// removal would not give back). False when there is none to remove.
+bool RemoveOldest(const std::string& folder, OwnFileName isOwn, const std::string& keep = {});
+
 // Negative, zero or positive as a sorts before, with or after b in natural
 // order (see above).
 int CompareNatural(std::string_view a, std::string_view b);

@@ -113,6 +113,38 @@ TEST_F(AlarmWindows, ASpeedAlarmIsStoredInMetresPerSecondAndAnEmptyEditKeepsIt)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(AlarmWindows, AnEditedSpeedAlarmKeepsItsSpeedUnlessOneIsTyped)
+{
+    settings.SetUnits(1);  // mph
+    alarms.Add(Entry(kAlarmSpeed, 6.944));  // 15.53 mph
+    CAlarmsDlg dlg(settings, alarms, waypoints, ui);
+    EXPECT_EQ(dlg.List()->RowTexts(0), (QStringList{"Speed", "16 mph"}));
+
+    dlg.List()->SelectRow(0);
+    ModalAnswer<CAlarmSetDlg> untouched([](CAlarmSetDlg& set) {
+        EXPECT_EQ(set.m_speedEdit->placeholderText(), "16");  // as the row shows it
+        set.accept();
+    });
+    dlg.OnCommand(kCmdListEdit);
+    ASSERT_EQ(untouched.Answered(), 1);
+    AlarmEntry stored;
+    ASSERT_TRUE(alarms.Get(0, stored));
+    EXPECT_EQ(stored.value, 6.944);
+    EXPECT_EQ(dlg.List()->RowTexts(0), (QStringList{"Speed", "16 mph"}));
+
+    dlg.List()->SelectRow(0);
+    ModalAnswer<CAlarmSetDlg> typed([](CAlarmSetDlg& set) {
+        set.m_speedEdit->setText("15");
+        set.accept();
+    });
+    dlg.OnCommand(kCmdListEdit);
+    ASSERT_EQ(typed.Answered(), 1);
+    ASSERT_TRUE(alarms.Get(0, stored));
+    EXPECT_DOUBLE_EQ(stored.value, 15 / settings.m_speedFactor);
+    EXPECT_EQ(dlg.List()->RowTexts(0), (QStringList{"Speed", "15 mph"}));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(AlarmWindows, TimeAndProximityAlarmsTakeTheirFiguresAndTheSoundFile)
 {
     waypoints.AddWaypoint(250.0, 0.5, 0.1, "Home", "HOME");

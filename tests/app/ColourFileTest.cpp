@@ -59,13 +59,46 @@ TEST_F(ColourFile, SavedAndLoadedRestoresBothSets)
     }
 }
 
-TEST_F(ColourFile, SevenNumbersSetTheNightSetAndBlackenTheDaySet)
+// Anything short of both sets used to turn the missing colours black without
+// a word, and an empty file every colour.
+TEST_F(ColourFile, AFileWithoutBothSetsIsRefusedAndChangesNothing)
 {
-    WriteFile("1 2 3 4 5 6 7 ");
-    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
-    for (int e = 0; e < CColourSet::kElementCount; ++e) {
-        EXPECT_EQ(m_night.GetColour(e), static_cast<Colour>(e + 1)) << e;
-        EXPECT_EQ(m_day.GetColour(e), 0u) << e;
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    std::string cut;  // padded with blanks, the last number runs past the 252 bytes read
+    for (int i = 0; i < 14; ++i)
+        cut += "  16777215 ";
+    const Case cases[] = {
+        {"empty", ""},
+        {"blanks only", Utf16Le("   ")},
+        {"a route file", "-0.591163 2.639095\nHome\n"},
+        {"the night set only", Utf16Le("1 2 3 4 5 6 7 ")},
+        {"thirteen numbers", Utf16Le("1 2 3 4 5 6 7 8 9 10 11 12 13 ")},
+        {"a word among the numbers", Utf16Le("1 2 x 4 5 6 7 8 9 10 11 12 13 14 ")},
+        {"a zero code unit", Utf16Le("5 6 ") + std::string(2, '\0') + Utf16Le("7 8 9 10 11 12 13 14 1 2 3 4 ")},
+        {"the last number cut", Utf16Le(cut)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(platform::WriteFileAtomically(Path(), c.bytes));
+        CColourSet day;
+        CColourSet night;
+        day.SetText(Rgb(1, 2, 3));
+        const CColourSet dayBefore = day;
+        const CColourSet nightBefore = night;
+        testsupport::ScriptedUi ui;
+        EXPECT_EQ(ReadColours(Path().c_str(), day, night), ColoursRead::NotColours);
+        EXPECT_FALSE(LoadColours(Path().c_str(), day, night, ui));
+        for (int e = 0; e < CColourSet::kElementCount; ++e) {
+            EXPECT_EQ(day.GetColour(e), dayBefore.GetColour(e)) << e;
+            EXPECT_EQ(night.GetColour(e), nightBefore.GetColour(e)) << e;
+        }
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].caption, "Dravona");
+        EXPECT_EQ(ui.Messages()[0].text, kNotAColoursFile);
+        EXPECT_EQ(ui.Messages()[0].icon, platform::MessageIcon::Error);
     }
 }
 
@@ -84,22 +117,6 @@ TEST_F(ColourFile, TheLongestFileTheWriterMakesReadsBackWhole)
         EXPECT_EQ(night.GetColour(e), m_night.GetColour(e)) << e;
         EXPECT_EQ(day.GetColour(e), m_day.GetColour(e)) << e;
     }
-}
-
-TEST_F(ColourFile, ANumberCutByTheReadLimitCountsAsMissing)
-{
-    // Padded with blanks, the last number runs past the 252 bytes read.
-    std::string text;
-    for (int i = 0; i < 14; ++i)
-        text += "  16777215 ";
-    WriteFile(text);
-    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
-    for (int e = 0; e < CColourSet::kElementCount; ++e)
-        EXPECT_EQ(m_night.GetColour(e), 16777215u) << e;
-    for (int e = 0; e < 4; ++e)
-        EXPECT_EQ(m_day.GetColour(e), 16777215u) << e;
-    EXPECT_EQ(m_day.GetColour(4), 0u);
-    EXPECT_EQ(m_day.GetColour(6), 0u);
 }
 
 // Numbers that are no colour used to be kept and written back longer than the
@@ -140,21 +157,6 @@ TEST_F(ColourFile, AFileFoundByFuzzingSavesTheSameTwice)
     EXPECT_EQ(platform::ReadFileBytes(Path(), 1000).value_or(""), first);
 }
 
-TEST_F(ColourFile, ScanStopsAtWhatIsNoNumber)
-{
-    WriteFile(std::string("1 2 x 4 5 6 7 8 9 10 11 12 13 14 "));
-    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
-    EXPECT_EQ(m_night.GetColour(1), 2u);
-    EXPECT_EQ(m_night.GetColour(2), 0u);
-    EXPECT_EQ(m_day.GetColour(6), 0u);
-
-    const std::string withZeroUnit = Utf16Le("5 6 ") + std::string(2, '\0') + Utf16Le("7 8 ");
-    ASSERT_TRUE(platform::WriteFileAtomically(Path(), withZeroUnit));
-    ASSERT_TRUE(LoadColours(Path().c_str(), m_day, m_night));
-    EXPECT_EQ(m_night.GetColour(1), 6u);
-    EXPECT_EQ(m_night.GetColour(2), 0u);
-}
-
 TEST_F(ColourFile, MissingFileChangesNothingAndSaysSo)
 {
     m_day.SetText(Rgb(1, 2, 3));
@@ -167,7 +169,7 @@ TEST_F(ColourFile, MissingFileChangesNothingAndSaysSo)
     EXPECT_EQ(ui.Messages()[0].text, "Colours not found");
     EXPECT_EQ(ui.Messages()[0].icon, platform::MessageIcon::Error);
 
-    WriteFile("1 ");
+    WriteFile("1 2 3 4 5 6 7 8 9 10 11 12 13 14 ");
     EXPECT_TRUE(LoadColours(Path().c_str(), m_day, m_night, ui));
     EXPECT_EQ(ui.Messages().size(), 1u);
 }

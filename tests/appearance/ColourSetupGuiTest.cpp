@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -117,6 +121,46 @@ TEST_F(ColourSetup, ButtonsAreDrawnInTheEditedSetsColours)
     });
 }
 
+// Pixels inside a button's border that stand out from its brush: light ones
+// on a dark brush, dark ones on a light brush.
+int TextPixels(QPushButton* button, bool lightText)
+{
+    const QImage image = button->grab().toImage();
+    int n = 0;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += lightText ? std::min({c.red(), c.green(), c.blue()}) > 160
+                           : std::max({c.red(), c.green(), c.blue()}) < 96;
+        }
+    }
+    return n;
+}
+
+QPushButton* ButtonCalled(const QWidget& dlg, const char* text)
+{
+    for (QPushButton* button : dlg.findChildren<QPushButton*>())
+        if (button->text() == QLatin1String(text))
+            return button;
+    return nullptr;
+}
+
+TEST_F(ColourSetup, DayNightAndDefaultsAreReadableOnTheirBrushes)
+{
+    CColourSetupDlg dlg({settings, ui});
+    RunWith(dlg, [&] {
+        QPushButton* defaults = ButtonCalled(dlg, "DEFAULTS");
+        ASSERT_NE(defaults, nullptr);
+        EXPECT_GT(TextPixels(defaults, true), 30) << "DEFAULTS on blue";
+        ASSERT_NE(ButtonCalled(dlg, "DAY"), nullptr);
+        EXPECT_GT(TextPixels(ButtonCalled(dlg, "DAY"), false), 30) << "DAY on yellow";
+        dlg.PressDayNight();
+        QPushButton* night = ButtonCalled(dlg, "NIGHT");
+        ASSERT_NE(night, nullptr);
+        EXPECT_GT(TextPixels(night, true), 30) << "NIGHT on navy";
+    });
+}
+
 TEST_F(ColourSetup, OptionsShowAutoAtFirstAndTheMarkFollowsTheChoice)
 {
     settings.m_colourMode = 0;
@@ -179,6 +223,34 @@ TEST_F(ColourSetup, LoadReplacesBothSetsAndShowsThem)
     ExpectSetsEqual(day, savedDay);
     ExpectSetsEqual(night, savedNight);
     EXPECT_STREQ(settings.m_lastColourFile, path.c_str());
+}
+
+TEST_F(ColourSetup, AFileWithoutColoursIsRefusedAndNotRemembered)
+{
+    const std::string remembered = scratch.File("good.clr");
+    std::snprintf(settings.m_lastColourFile, sizeof settings.m_lastColourFile, "%s", remembered.c_str());
+    night.SetBackground(Rgb(4, 5, 6));
+    const CColourSet dayBefore = day;
+    const CColourSet nightBefore = night;
+    const std::string empty = scratch.File("empty.clr");
+    const std::string route = scratch.File("chosen-by-mistake.rte");
+    ASSERT_TRUE(platform::WriteFileAtomically(empty, ""));
+    ASSERT_TRUE(platform::WriteFileAtomically(route, "-0.591163 2.639095\nHome\n"));
+    ui.QueueFile(empty);
+    ui.QueueFile(route);
+    CColourSetupDlg dlg({settings, ui});
+    RunWith(dlg, [&] {
+        ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdColoursLoad));
+        ASSERT_TRUE(dlg.MenuBar()->Choose(kCmdColoursLoad));
+    });
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    for (const auto& m : ui.Messages()) {
+        EXPECT_EQ(m.text, "Not a colours file; the colours are unchanged.");
+        EXPECT_EQ(m.icon, MessageIcon::Error);
+    }
+    ExpectSetsEqual(day, dayBefore);
+    ExpectSetsEqual(night, nightBefore);
+    EXPECT_STREQ(settings.m_lastColourFile, remembered.c_str());
 }
 
 TEST_F(ColourSetup, FilesThatFailSaySoAndKeepTheSets)

@@ -4,6 +4,7 @@
 
 #include "display/DisplayFixture.h"
 #include "gps/GpsMessages.h"
+#include "platform/SpaceNotice.h"
 
 using testsupport::RecordingSurface;
 
@@ -54,6 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"rmc_leaves_satellites", WM_GPS_RMC, 1, 1, kAreaBand},
                       EventCase{"rmc_leaves_altitude", WM_GPS_RMC, 1, 3, kAreaBand}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Raised by the drive journal or the recording on their own threads; the band
+// shows it with the next event and drops it once they write again.
+TEST_F(MainDisplayTest, TheBandCarriesAFullDiskUntilWritingResumes)
+{
+    platform::SetOutOfSpace(platform::KeptData::Recording, true);
+    display.OnGpsEvent(WM_GPS_GGA);
+    EXPECT_EQ(band.Texts("Disk full: not recording").size(), 1u);
+
+    platform::SetOutOfSpace(platform::KeptData::Drive, true);
+    band.calls.clear();
+    display.OnGpsEvent(WM_GPS_GGA);
+    EXPECT_EQ(band.Texts("Disk full: drive not kept").size(), 1u) << "the drive matters more";
+    EXPECT_TRUE(band.Texts("Disk full: not recording").empty());
+
+    platform::SetOutOfSpace(platform::KeptData::Drive, false);
+    platform::SetOutOfSpace(platform::KeptData::Recording, false);
+    band.calls.clear();
+    display.OnGpsEvent(WM_GPS_GGA);
+    EXPECT_TRUE(band.Texts("Disk full: drive not kept").empty());
+    EXPECT_TRUE(band.Texts("Disk full: not recording").empty());
+}
 
 TEST_F(MainDisplayTest, FixesGoToThePresentTrakAndTheMotionHistory)
 {

@@ -168,6 +168,29 @@ TEST_F(StatusBand, ColdStartShowsTheDevicesTimeAndKeepsTheColours)
     }
 }
 
+TEST_F(StatusBand, AFullDiskIsToldAlongTheTopInEveryMode)
+{
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        StatusBandInput in;
+        in.mode = mode;
+        band.calls.clear();
+        DrawStatusBand(band, settings, gps, nullptr, in);
+        EXPECT_TRUE(band.Texts("Disk full: drive not kept").empty());
+
+        in.notice = "Disk full: drive not kept";
+        band.calls.clear();
+        DrawStatusBand(band, settings, gps, nullptr, in);
+        const auto notice = band.Texts("Disk full: drive not kept");
+        ASSERT_EQ(notice.size(), 1u);
+        EXPECT_EQ(notice[0].font, platform::FontId::Small);
+        EXPECT_EQ(notice[0].rect.top, 0);
+        EXPECT_LE(notice[0].rect.bottom, 12);
+        EXPECT_EQ(notice[0].rect.left, 40) << "between the two buttons";
+        EXPECT_EQ(notice[0].rect.right, 200);
+    }
+}
+
 TEST_F(StatusBand, SatelliteButtonFollowsTheFixFlag)
 {
     Feed("GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,,");

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = fuzz::InputFile(data, size);
     CColourSet day;
     CColourSet night;
-    fuzz::Check(LoadColours(input.c_str(), day, night), "a regular file always opens");
+    fuzz::Check(ReadColours(input.c_str(), day, night) != ColoursRead::NotFound, "a regular file always opens");
     const std::string a = fuzz::ScratchFile("a.clr");
     const std::string b = fuzz::ScratchFile("b.clr");
     fuzz::Check(SaveColours(a.c_str(), day, night), "colours save");

@@ -63,12 +63,15 @@ TEST_F(TrakFile, WritesTheDocumentedLine)
               "123519.0000 23/03/94 0.839805 0.201004 11.523555 84.400002 545.400024\n");
 }
 
-TEST_F(TrakFile, EmptyTrakWritesAnEmptyFileAndFails)
+TEST_F(TrakFile, AnEmptyTrakFailsWithoutTouchingTheFile)
 {
     EXPECT_FALSE(m_store->Save(Path("empty.trk")));
-    std::ifstream in(Path("empty.trk"));
-    EXPECT_TRUE(in.good());
-    EXPECT_EQ(ReadAll(Path("empty.trk")), "");
+    EXPECT_FALSE(std::ifstream(Path("empty.trk")).good()) << "no file is made";
+
+    std::ofstream(Path("kept.trk"), std::ios::binary) << "123519.0000 23/03/94 0.8 0.2 11.5 84.4 545.4\n";
+    const std::string before = ReadAll(Path("kept.trk"));
+    EXPECT_FALSE(m_store->Save(Path("kept.trk")));
+    EXPECT_EQ(ReadAll(Path("kept.trk")), before);
 }
 
 TEST_F(TrakFile, UnwritablePathFails)

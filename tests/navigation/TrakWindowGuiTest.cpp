@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <cstdio>
+
 #include "alarms/ui/AlarmsDlg.h"
 #include "app/ui/BlueMenuBar.h"
 #include "navigation/TrakTestFixes.h"
@@ -16,6 +18,7 @@
 #include "navigation/ui/TrakDlg.h"
 #include "navigation/ui/WaypointSetDlg.h"
 #include "navigation/ui/WaypointsDlg.h"
+#include "platform/FileIo.h"
 #include "resources/CommandIds.h"
 #include "support/ModalAnswer.h"
 
@@ -125,6 +128,24 @@ TEST_F(TrakWindow, SaveWritesThePresentTrakAndSaysWhenItCannot)
     TrakPoint newest;
     ASSERT_TRUE(back.GetNewest(newest));
     EXPECT_EQ(newest.time, 20.0);
+}
+
+TEST_F(TrakWindow, AnEmptyPresentTrakLeavesAnExistingFileAndTheRememberedPathAlone)
+{
+    CTrakStore earlier;
+    Drive(earlier);
+    const std::string path = dir.File("earlier.trk");
+    ASSERT_TRUE(earlier.Save(path));
+    const auto before = platform::ReadFileBytes(path, 1 << 20);
+    ASSERT_TRUE(before && !before->empty());
+    std::snprintf(settings.m_lastTrakFile, sizeof settings.m_lastTrakFile, "%s", "remembered.trk");
+
+    CTrakDlg dlg(context);
+    ui.QueueFile(path);
+    dlg.OnCommand(kCmdFileSave);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Unable to save Trak."}));
+    EXPECT_EQ(platform::ReadFileBytes(path, 1 << 20), before);
+    EXPECT_STREQ(settings.m_lastTrakFile, "remembered.trk");
 }
 
 TEST_F(TrakWindow, AddWaypointOffersTheSelectedPointsPosition)

@@ -154,6 +154,44 @@ TEST_F(WaypointWindows, EditPresetsTheWaypointAndReplacesItsRowInPlace)
     EXPECT_EQ(waypoints.Count(), 5);
 }
 
+TEST_F(WaypointWindows, AWaypointOnAWholeDegreeReadFromItsFileIsEditedAsThatDegree)
+{
+    // 41 deg N, 2 deg W as a ".wpt" file keeps them: 40 deg 59.99993 min N.
+    const double lat = 0.715585f, lon = -0.034907f;
+    waypoints.AddWaypoint(0, lat, lon, "Whole", "WHOLE");
+    CWaypointsDlg dlg(context);
+    dlg.List()->SelectRow(0);
+    ModalAnswer<CWaypointSetDlg> answer([](CWaypointSetDlg& set) {
+        EXPECT_EQ(set.m_latDegreesEdit->text(), "41");
+        EXPECT_EQ(set.m_latMinutesEdit->text(), "0");
+        EXPECT_EQ(set.m_lonDegreesEdit->text(), "2");
+        EXPECT_EQ(set.m_lonMinutesEdit->text(), "0");
+        EXPECT_EQ(set.m_lonHemiList->currentText(), "W");
+        set.accept();
+    });
+    dlg.OnCommand(kCmdListEdit);
+    ASSERT_EQ(answer.Answered(), 1);
+    EXPECT_FALSE(answer.LeftOpen());
+    EXPECT_TRUE(ui.Messages().empty());
+    Waypoint w;
+    ASSERT_TRUE(waypoints.GetWaypoint(0, w));
+    // Untouched fields keep the waypoint where it was.
+    EXPECT_EQ(w.lat, lat);
+    EXPECT_EQ(w.lon, lon);
+    EXPECT_EQ(dlg.List()->RowTexts(0), (QStringList{"Whole", "WHOLE", "41:00.00N", "002:00.00W"}));
+
+    // A changed minute field is the new latitude; the untouched longitude stays.
+    ModalAnswer<CWaypointSetDlg> moved([](CWaypointSetDlg& set) {
+        set.m_latMinutesEdit->setText("30");
+        set.accept();
+    });
+    dlg.OnCommand(kCmdListEdit);
+    ASSERT_EQ(moved.Answered(), 1);
+    ASSERT_TRUE(waypoints.GetWaypoint(0, w));
+    EXPECT_NEAR(w.lat, 41.5 * kDegToRad, 1e-12);
+    EXPECT_EQ(w.lon, lon);
+}
+
 TEST_F(WaypointWindows, DeleteMovesTheLaterRowsUpAndRefusesWithoutASelection)
 {
     AddWaypoints("ABC");

@@ -216,5 +216,6 @@ bool CAlarmSetDlg::ReadSpeed()
     if (!ReadWhole(m_speedEdit, speed) || speed < 0)
         return Refuse(m_speedEdit, "Enter a speed, 0 to 999.");
     m_speed = speed;
+    m_speedEntered = true;
     return true;
 }

@@ -36,6 +36,8 @@ public:
     double m_proximityRadius = 0.0;
     char m_alarmTime[6] = "00:00";
     std::int32_t m_speed = 0;
+    // Whether m_speed was typed, rather than kept from an edited alarm.
+    bool m_speedEntered = false;
     std::string m_soundFile;
 
     QComboBox* m_typeList;

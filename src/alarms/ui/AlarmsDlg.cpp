@@ -85,10 +85,15 @@ void CAlarmsDlg::FormatAlarmRow(int index, const AlarmEntry& entry)
         char unit[16] = "";
         m_settings.GetSpeedUnitName(unit);
         char text[48];
-        std::snprintf(text, sizeof text, "%d %s", WholeOf(entry.value * m_settings.m_speedFactor + 0.5), unit);
+        std::snprintf(text, sizeof text, "%d %s", ShownSpeed(entry.value), unit);
         data = QString::fromUtf8(text);
     }
     m_list->InsertRow(index, {type, data});
+}
+
+int CAlarmsDlg::ShownSpeed(double metresPerSecond) const
+{
+    return WholeOf(metresPerSecond * m_settings.m_speedFactor + 0.5);
 }
 
 void CAlarmsDlg::FillRows()
@@ -144,11 +149,13 @@ void CAlarmsDlg::OnEdit()
     // Kept, so that an edit that picks no other waypoint leaves the radius.
     set.m_proximityRadius = entry.radius;
     std::memcpy(set.m_alarmTime, entry.timeText, sizeof set.m_alarmTime);
-    // The tiny excess guards against a figure like 49.999999 for 50 entered.
-    set.m_speed = WholeOf(entry.value * m_settings.m_speedFactor + 1.0e-9);
+    set.m_speed = ShownSpeed(entry.value);
     if (set.exec() != QDialog::Accepted)
         return;
-    const AlarmEntry changed = EntryFrom(set);
+    AlarmEntry changed = EntryFrom(set);
+    // The figure offered is rounded to the unit; a speed not typed stays as stored.
+    if (!set.m_speedEntered)
+        changed.value = entry.value;
     if (!m_alarms.Replace(index, changed))
         return;
     m_list->DeleteRow(index);

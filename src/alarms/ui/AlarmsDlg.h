@@ -35,6 +35,8 @@ private:
     void OnSave();
     void FillRows();
     AlarmEntry EntryFrom(const CAlarmSetDlg& set) const;
+    // A speed in the unit of the settings, as the rows show it.
+    int ShownSpeed(double metresPerSecond) const;
 
     CSettings& m_settings;
     CAlarmList& m_alarms;

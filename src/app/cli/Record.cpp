@@ -41,11 +41,11 @@ int CountPoints(CTrakStore& trak)
     return points;
 }
 
-// Save reports an empty track as a failure although it wrote the empty file.
-bool EmptyFileWritten(const std::string& path)
+// Save refuses an empty track, so that a window never empties a kept file;
+// here the user asked for this file, and a log without fixes gives an empty one.
+bool SaveTrack(CTrakStore& trak, int points, const std::string& path)
 {
-    const auto bytes = platform::ReadFileBytes(path, 1);
-    return bytes && bytes->empty();
+    return points == 0 ? platform::WriteFileAtomically(path, "") : trak.Save(path);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ int RunRecord(int argc, char** argv)
         return Fail("cannot read", logPath, std::strerror(readError));
 
     const int points = CountPoints(trak);
-    if (!trak.Save(outPath) && !(points == 0 && EmptyFileWritten(outPath)))
+    if (!SaveTrack(trak, points, outPath))
         return Fail("cannot write", outPath.c_str(), "the file could not be created or replaced");
     std::printf("%d points\n", points);
     return 0;

@@ -152,8 +152,9 @@ void CColourSetupDlg::Load()
     std::string path;
     if (!m_context.ui.ChooseOpenFile(request, path))
         return;
-    RememberPath(m_context.settings.m_lastColourFile, path.c_str());
-    LoadColours(path.c_str(), m_context.settings.DaySet(), m_context.settings.NightSet(), m_context.ui);
+    // A file refused stays forgotten, so the next start does not refuse it again.
+    if (LoadColours(path.c_str(), m_context.settings.DaySet(), m_context.settings.NightSet(), m_context.ui))
+        RememberPath(m_context.settings.m_lastColourFile, path.c_str());
     Refresh();
 }
 
@@ -253,10 +254,12 @@ void CColourSetupDlg::Repaint()
                 .arg(Css(ElementButtonBrush(e)), Css(ElementButtonText(e)),
                      e == m_element ? QStringLiteral("2px solid white") : QStringLiteral("1px solid grey")));
     }
+    // Black on the yellow of DAY, white on the navy of NIGHT and the blue of DEFAULTS.
     m_dayNightButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 2px outset grey; font-weight: bold; }"
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset grey; font-weight: bold; }"
                        "QPushButton:focus { border: 2px solid white; }")
-            .arg(Css(DayNightBrush())));
-    m_defaultsButton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(0,0,255); border: 2px outset "
-                                                   "grey; font-weight: bold; } QPushButton:focus { border: 2px solid white; }"));
+            .arg(Css(DayNightBrush()), m_editDay ? QStringLiteral("black") : QStringLiteral("white")));
+    m_defaultsButton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(0,0,255); color: white; border: "
+                                                   "2px outset grey; font-weight: bold; } QPushButton:focus { border: "
+                                                   "2px solid white; }"));
 }

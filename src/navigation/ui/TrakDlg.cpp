@@ -191,8 +191,10 @@ void CTrakDlg::OnSave()
 {
     std::string path;
     if (m_context.ui.ChooseSaveFile(TrakFileRequest(m_context.settings.m_lastTrakFile), path)) {
-        RememberPath(m_context.settings.m_lastTrakFile, path);
-        if (!m_context.presentTrak.Save(path))
+        // Only a file that now holds the present Trak becomes the one loaded at the next start.
+        if (m_context.presentTrak.Save(path))
+            RememberPath(m_context.settings.m_lastTrakFile, path);
+        else
             m_context.ui.ShowMessage(kNavigationCaption, "Unable to save Trak.", platform::MessageIcon::Error);
     }
     Repaint();
@@ -235,16 +237,10 @@ void CTrakDlg::OnAddWaypoint()
     // With no point selected there is no position to offer.
     if (!m_view.SelectedPoint(point))
         return;
-    const TrakPointPosition at = CTrakView::PositionOf(point);
     WaypointFields fields;
     fields.name = "Trak Waypoint";
     fields.abbrev = "TRAK";
-    fields.latDegrees = at.latDegrees;
-    fields.latMinutes = at.latMinutes;
-    fields.latHemi = at.latHemi;
-    fields.lonDegrees = at.lonDegrees;
-    fields.lonMinutes = at.lonMinutes;
-    fields.lonHemi = at.lonHemi;
+    PositionToFields(point.lat, point.lon, fields);
     CWaypointSetDlg set(m_context.settings, m_context.ui, this);
     set.SetFields(fields);
     if (set.exec() != QDialog::Accepted)

@@ -99,6 +99,8 @@ void CWaypointSetDlg::SetFields(const WaypointFields& f)
     m_lonMinutes = f.lonMinutes;
     m_lonHemi = f.lonHemi;
     m_proximity = f.proximity;
+    m_presetLat = f.presetLat;
+    m_presetLon = f.presetLon;
     WriteControls();
 }
 
@@ -114,6 +116,8 @@ WaypointFields CWaypointSetDlg::Fields() const
     f.lonMinutes = m_lonMinutes;
     f.lonHemi = m_lonHemi;
     f.proximity = m_proximity;
+    f.presetLat = m_presetLat;
+    f.presetLon = m_presetLon;
     return f;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 #include "navigation/WaypointFields.h"
@@ -61,6 +62,8 @@ private:
     bool ReadDouble(QLineEdit* edit, double low, double high, const char* lowText, const char* highText,
                     double& out);
 
+    std::optional<double> m_presetLat;
+    std::optional<double> m_presetLon;
     const CSettings& m_settings;
     platform::Ui& m_ui;
 };
