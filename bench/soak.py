@@ -177,12 +177,14 @@ class Receiver:
             self.dropped += len(data)
 
 
-def folder_bytes(path):
+def folder_bytes(path, skip_suffix=None):
     total = 0
     count = 0
     try:
         with os.scandir(path) as entries:
             for entry in entries:
+                if skip_suffix is not None and entry.name.endswith(skip_suffix):
+                    continue
                 if entry.is_file(follow_symlinks=False):
                     total += entry.stat(follow_symlinks=False).st_size
                     count += 1
@@ -209,7 +211,10 @@ def cpu_seconds(pid):
 
 def sample(pid, install_dir):
     status = status_fields(pid)
-    traks, trak_files = folder_bytes(os.path.join(install_dir, "Traks"))
+    # The drive under way is never pruned: its journal is counted apart.
+    traks, trak_files = folder_bytes(os.path.join(install_dir, "Traks"), ".journal")
+    journal, _ = folder_bytes(os.path.join(install_dir, "Traks"))
+    journal -= traks
     logs, log_files = folder_bytes(os.path.join(install_dir, "Logs"))
     return {
         "rss_kb": int(status["VmRSS"][0]),
@@ -219,6 +224,7 @@ def sample(pid, install_dir):
         "threads": int(status["Threads"][0]),
         "cpu_s": cpu_seconds(pid),
         "traks_bytes": traks,
+        "journal_bytes": journal,
         "trak_files": trak_files,
         "logs_bytes": logs,
         "log_files": log_files,
@@ -363,7 +369,8 @@ def main():
     rows = []
     csv_path = os.path.join(out, "soak.csv")
     columns = ["elapsed_s", "epochs", "unplugs", "rss_kb", "anon_kb", "hwm_kb", "fds", "threads",
-               "cpu_s", "cpu_ms_per_s", "traks_bytes", "trak_files", "logs_bytes", "log_files"]
+               "cpu_s", "cpu_ms_per_s", "traks_bytes", "trak_files", "journal_bytes", "logs_bytes",
+               "log_files"]
     died = False
     with open(csv_path, "w", newline="") as f:
         writer = csv.DictWriter(f, fieldnames=columns)
@@ -434,8 +441,8 @@ def main():
             failures.append("%s grew from %d (settled) to %d at %.0f s" % (key, base, top[key], top["elapsed_s"]))
     cap = args.caps_mb << 20
     for key in ("traks_bytes", "logs_bytes"):
-        # A folder may pass its cap by the file being written (a drive's
-        # journal, a recording of up to a tenth of the cap) before pruning.
+        # A folder may pass its cap by the file being written (a recording
+        # of up to a tenth of the cap) before pruning.
         over = [r for r in rows if r[key] > cap * 1.5]
         if over:
             failures.append("%s passed its cap of %d MB: %d at %.0f s" % (
@@ -451,7 +458,7 @@ def main():
         "bytes_dropped_by_feeder": receiver.dropped,
         "samples": len(rows),
     }
-    for key in ("rss_kb", "anon_kb", "hwm_kb", "fds", "threads", "traks_bytes", "logs_bytes"):
+    for key in ("rss_kb", "anon_kb", "hwm_kb", "fds", "threads", "traks_bytes", "journal_bytes", "logs_bytes"):
         if rows:
             summary[key] = "first %d, settled %s, last %d, max %d" % (
                 rows[0][key], settled(rows, key, settle / 2, settle), rows[-1][key], max(r[key] for r in rows))
