@@ -96,18 +96,57 @@ double GroundMetres(double lat1, double lon1, double lat2, double lon2)
     return 2.0 * kEarthMetres * std::asin(std::sqrt(std::min(1.0, h)));
 }
 
+namespace {
+
+// The points that lie in time order: the longest run of rising moments that
+// can be picked from the drive without reordering it, so that a single
+// damaged time, or a receiver whose clock jumped back, loses the fewest.
+// Returns each point's moment, or NaN for a point left out.
+std::vector<double> PointsInTimeOrder(std::span<const TrakPoint> points)
+{
+    const std::size_t n = points.size();
+    std::vector<double> moment(n, std::nan(""));
+    for (std::size_t i = 0; i < n; ++i) {
+        double m = 0.0;
+        if (ValuesInRange(points[i]) && PointMoment(points[i], m))
+            moment[i] = m;
+    }
+    // tails[k]: the point ending the best rising run of length k + 1 so far.
+    std::vector<std::size_t> tails;
+    std::vector<std::size_t> before(n, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(moment[i]))
+            continue;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), moment[i],
+                                         [&](std::size_t t, double m) { return moment[t] < m; });
+        before[i] = at == tails.begin() ? n : *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<double> kept(n, std::nan(""));
+    for (std::size_t i = tails.empty() ? n : tails.back(); i != n; i = before[i])
+        kept[i] = moment[i];
+    return kept;
+}
+
+}  // namespace
+
 DriveSummary SummarisePoints(std::span<const TrakPoint> points)
 {
     DriveSummary s;
+    const std::vector<double> moments = PointsInTimeOrder(points);
     const TrakPoint* previous = nullptr;
     double previousMoment = 0.0;
     double firstMoment = 0.0;
     const TrakPoint* anchor = nullptr;  // the last place the distance counted
     double climbFrom = 0.0;
     bool climbKnown = false;
-    for (const TrakPoint& point : points) {
-        double moment = 0.0;
-        if (!ValuesInRange(point) || !PointMoment(point, moment) || (previous != nullptr && moment <= previousMoment)) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TrakPoint& point = points[i];
+        const double moment = moments[i];
+        if (std::isnan(moment)) {
             ++s.leftOut;
             continue;
         }
@@ -172,13 +211,20 @@ DriveSummary SummariseTrakText(std::string_view text)
             ++unreadable;
     }
     // The program writes the newest point first; a file written the other
-    // way round (by hand, by another tool) is taken in its own order.
-    double first = 0.0, last = 0.0;
-    if (points.size() >= 2 && PointMoment(points.front(), first) && PointMoment(points.back(), last) && first < last) {
-        // already oldest first
-    } else {
-        std::reverse(points.begin(), points.end());
+    // way round (by hand, by another tool) is taken in its own order, told
+    // by most of its steps, so that a clock that jumped cannot turn it.
+    int rising = 0;
+    double last = std::nan("");
+    for (const TrakPoint& point : points) {
+        double m = 0.0;
+        if (!PointMoment(point, m))
+            continue;
+        if (!std::isnan(last))
+            rising += m > last ? 1 : m < last ? -1 : 0;
+        last = m;
     }
+    if (rising <= 0)
+        std::reverse(points.begin(), points.end());
     DriveSummary s = SummarisePoints(points);
     s.unreadable = unreadable;
     return s;

@@ -115,6 +115,17 @@ std::vector<TrakPoint> OutOfTimeOrder()
     return d;
 }
 
+// A receiver whose clock read an hour late for its first fixes, then right.
+std::vector<TrakPoint> ClockJumpedBack()
+{
+    std::vector<TrakPoint> d;
+    for (int t = 0; t < 8; ++t)
+        d.push_back(At(3600 + t, 5000.0 + 10.0 * t, 10.0));
+    for (int t = 0; t <= 30; ++t)
+        d.push_back(At(t, 10.0 * t, 10.0));
+    return d;
+}
+
 // Up 20 m and down 10 m, with the receiver's 2 m of noise on the way.
 std::vector<TrakPoint> HillWithNoise()
 {
@@ -132,6 +143,7 @@ const DriveCase kCases[] = {
     {"damaged_points", DamagedPoints(), {11, 1, 100.0, 10.0, 10.0, 10.0, 0.0, 0.0}},
     {"across_midnight_and_the_year", AcrossMidnight(), {21, 0, 200.0, 20.0, 20.0, 10.0, 0.0, 0.0}},
     {"out_of_time_order", OutOfTimeOrder(), {11, 2, 100.0, 10.0, 10.0, 10.0, 0.0, 0.0}},
+    {"clock_jumped_back", ClockJumpedBack(), {31, 8, 300.0, 30.0, 30.0, 10.0, 0.0, 0.0}},
     // Climb counts 100 -> 110 -> 120 (+20), descent 120 -> 110 (-10); the
     // point without an altitude is passed over, 111 is within the step. The
     // last 10 m are still inside the circle around the last place counted.

@@ -6,6 +6,7 @@
 #include "app/cli/Register.h"
 #include "app/cli/Render.h"
 #include "app/cli/Sun.h"
+#include "app/cli/Trips.h"
 #include "Version.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"autostart", "on, off or status: start full screen when the desktop session begins", RunAutostart},
     {"dump", "parse a receiver log and print each sentence event as JSON", RunDump},
     {"gpx", "convert tracks, waypoints and routes to and from GPX 1.1", RunGpx},
+    {"trips", "the logbook: every kept drive with its distance, times and speeds", RunTrips},
     {nullptr, nullptr, nullptr},
 };
 

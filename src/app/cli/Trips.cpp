@@ -1,0 +1,313 @@
+#include "app/cli/Trips.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/ColourSet.h"
+#include "app/Settings.h"
+#include "logbook/DriveLog.h"
+#include "navigation/DriveKeeping.h"
+#include "platform/posix/FileRegistry.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kFailureStatus = 2;
+constexpr double kFeetPerMetre = 3.280839895013123;
+
+const char kUsage[] =
+    "Usage: dravona trips [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--csv] [--folder DIR]\n"
+    "\n"
+    "Lists the kept drives (InstallDir/Traks, the drive under way included),\n"
+    "newest first, with their start and end, distance, time, moving time,\n"
+    "average moving speed, top speed, altitude gained and lost, and totals,\n"
+    "in the units the Displays window sets. --from and --to keep the drives\n"
+    "that start on those local dates or between them. --csv writes the same\n"
+    "as comma-separated values with a header row, for a spreadsheet.\n"
+    "--folder lists another folder of drives (nothing is cached for it).\n"
+    "\n"
+    "Summaries are kept in InstallDir/Data/Trips.index and worked out again\n"
+    "for a drive whose file changed; listing never changes the drives.\n";
+
+struct Units {
+    std::string speed = "mph";
+    std::string distance = "miles";
+    std::string altitude = "ft";
+    double speedFactor = 2.2369501918184787;  // per m/s
+    double distFactor = 0.0006213750532829108;  // per metre
+    double altitudeFactor = kFeetPerMetre;
+};
+
+struct Options {
+    const char* from = nullptr;
+    const char* to = nullptr;
+    const char* folder = nullptr;
+    bool csv = false;
+};
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "dravona trips: %s\n", message.c_str());
+    return kFailureStatus;
+}
+
+int Usage(const std::string& problem)
+{
+    std::fprintf(stderr, "dravona trips: %s\n\n%s", problem.c_str(), kUsage);
+    return kFailureStatus;
+}
+
+bool IsDate(const char* text)
+{
+    int y = 0, m = 0, d = 0;
+    char end = 0;
+    return std::strlen(text) == 10 && std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &end) == 3 && m >= 1 &&
+           m <= 12 && d >= 1 && d <= 31;
+}
+
+bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char** slot = std::strcmp(a, "--from") == 0     ? &options.from
+                            : std::strcmp(a, "--to") == 0     ? &options.to
+                            : std::strcmp(a, "--folder") == 0 ? &options.folder
+                                                              : nullptr;
+        if (std::strcmp(a, "--csv") == 0) {
+            options.csv = true;
+        } else if (slot != nullptr) {
+            if (i + 1 >= argc || *slot != nullptr) {
+                problem = std::string(a) + " needs one value, given once";
+                return false;
+            }
+            *slot = argv[++i];
+            if (slot != &options.folder && !IsDate(*slot)) {
+                problem = std::string(a) + " takes a date as YYYY-MM-DD, not \"" + *slot + "\"";
+                return false;
+            }
+        } else {
+            problem = std::string("unknown option \"") + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The installation's drives folder and the units, from the registry and the
+// configuration as the trip computer reads them.
+bool ReadInstallation(std::string& installDir, Units& units, std::string& problem)
+{
+    const std::string path = platform::FileRegistry::DefaultPath();
+    if (path.empty()) {
+        problem = "cannot place the registry: set HOME or DRAVONA_REGISTRY";
+        return false;
+    }
+    platform::FileRegistry registry(path);
+    const auto dir = registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir");
+    if (!dir || dir->empty()) {
+        problem = "no installation is registered in " + path + " (dravona --register makes one)";
+        return false;
+    }
+    installDir = *dir;
+    CColourSet day;
+    CColourSet night;
+    CSettings settings(day, night);
+    if (settings.Load(registry) == CSettings::LoadResult::Loaded) {
+        char name[16] = "";
+        settings.GetSpeedUnitName(name);
+        units.speed = name;
+        settings.GetDistanceUnitName(name);
+        units.distance = name;
+        units.speedFactor = settings.m_speedFactor;
+        units.distFactor = settings.m_distFactor;
+        const bool feet = settings.m_units == 1 || settings.m_units == 3;
+        units.altitude = feet ? "ft" : "m";
+        units.altitudeFactor = feet ? kFeetPerMetre : 1.0;
+    }
+    return true;
+}
+
+std::string LocalText(std::int64_t utc, const char* format)
+{
+    const std::time_t t = static_cast<std::time_t>(utc);
+    std::tm local{};
+    char text[40] = "";
+    if (localtime_r(&t, &local) != nullptr)
+        std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::string UtcText(std::int64_t utc)
+{
+    const std::time_t t = static_cast<std::time_t>(utc);
+    std::tm u{};
+    char text[40] = "";
+    if (gmtime_r(&t, &u) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &u);
+    return text;
+}
+
+std::string Clock(double seconds)
+{
+    const long s = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+std::string Fixed(double value, int decimals)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Degrees(double radians)
+{
+    return Fixed(radians * 57.29577951308232, 6);
+}
+
+// Quoted only where a spreadsheet needs it.
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+struct Totals {
+    int drives = 0;
+    double distance = 0.0, duration = 0.0, moving = 0.0, maxSpeed = 0.0, climb = 0.0, descent = 0.0;
+    void Add(const logbook::DriveSummary& s)
+    {
+        ++drives;
+        distance += s.distanceMetres;
+        duration += s.DurationSeconds();
+        moving += s.movingSeconds;
+        maxSpeed = std::max(maxSpeed, s.maxSpeedMps);
+        climb += s.climbMetres;
+        descent += s.descentMetres;
+    }
+};
+
+void PrintCsv(const std::vector<const logbook::DriveEntry*>& drives, const Units& u)
+{
+    std::printf("drive,start_local,end_local,start_utc,end_utc,start_lat,start_lon,end_lat,end_lon,"
+                "distance_%s,duration_s,moving_s,stopped_s,average_moving_%s,max_%s,climb_%s,descent_%s,"
+                "points,problem\n",
+                u.distance.c_str(), u.speed.c_str(), u.speed.c_str(), u.altitude.c_str(), u.altitude.c_str());
+    for (const logbook::DriveEntry* d : drives) {
+        const logbook::DriveSummary& s = d->summary;
+        std::string row = CsvField(d->name) + ",";
+        if (s.Empty()) {
+            row += ",,,,,,,,,,,,,,,,0,";
+        } else {
+            for (const std::string& f :
+                 {LocalText(s.startUtc, "%Y-%m-%d %H:%M:%S"), LocalText(s.endUtc, "%Y-%m-%d %H:%M:%S"),
+                  UtcText(s.startUtc), UtcText(s.endUtc), Degrees(s.startLat), Degrees(s.startLon), Degrees(s.endLat),
+                  Degrees(s.endLon), Fixed(s.distanceMetres * u.distFactor, 3), Fixed(s.DurationSeconds(), 0),
+                  Fixed(s.movingSeconds, 0), Fixed(s.StoppedSeconds(), 0), Fixed(s.AverageMovingMps() * u.speedFactor, 1),
+                  Fixed(s.maxSpeedMps * u.speedFactor, 1), Fixed(s.climbMetres * u.altitudeFactor, 0),
+                  Fixed(s.descentMetres * u.altitudeFactor, 0), std::to_string(s.points)})
+                row += f + ",";
+        }
+        row += CsvField(d->Problem());
+        std::printf("%s\n", row.c_str());
+    }
+}
+
+void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const Units& u)
+{
+    const std::string speedHead = "Avg " + u.speed;
+    std::printf("%-16s  %-5s  %9s  %8s  %8s  %8s  %8s  %6s  %6s  %6s  %s\n", "Start", "End", u.distance.c_str(),
+                "Time", "Moving", speedHead.c_str(), ("Max " + u.speed).c_str(), ("Up " + u.altitude).c_str(),
+                ("Dn " + u.altitude).c_str(), "Points", "Note");
+    Totals totals;
+    for (const logbook::DriveEntry* d : drives) {
+        const logbook::DriveSummary& s = d->summary;
+        std::string note = d->underWay ? "under way" : "";
+        const std::string problem = d->Problem();
+        if (!problem.empty())
+            note += (note.empty() ? "" : "; ") + problem;
+        if (s.Empty()) {
+            std::printf("%-16s  %-5s  %9s  %8s  %8s  %8s  %8s  %6s  %6s  %6d  %s (%s)\n", "-", "-", "-", "-", "-", "-",
+                        "-", "-", "-", 0, note.c_str(), d->name.c_str());
+            continue;
+        }
+        totals.Add(s);
+        std::printf("%-16s  %-5s  %9.1f  %8s  %8s  %8.0f  %8.0f  %6.0f  %6.0f  %6d  %s\n",
+                    LocalText(s.startUtc, "%Y-%m-%d %H:%M").c_str(), LocalText(s.endUtc, "%H:%M").c_str(),
+                    s.distanceMetres * u.distFactor, Clock(s.DurationSeconds()).c_str(), Clock(s.movingSeconds).c_str(),
+                    s.AverageMovingMps() * u.speedFactor, s.maxSpeedMps * u.speedFactor, s.climbMetres * u.altitudeFactor,
+                    s.descentMetres * u.altitudeFactor, s.points, note.c_str());
+    }
+    const double average = totals.moving > 0.0 ? totals.distance / totals.moving : 0.0;
+    const std::string label = "Total, " + std::to_string(totals.drives) + (totals.drives == 1 ? " drive" : " drives");
+    std::printf("%-23s  %9.1f  %8s  %8s  %8.0f  %8.0f  %6.0f  %6.0f\n", label.c_str(), totals.distance * u.distFactor,
+                Clock(totals.duration).c_str(), Clock(totals.moving).c_str(), average * u.speedFactor,
+                totals.maxSpeed * u.speedFactor, totals.climb * u.altitudeFactor, totals.descent * u.altitudeFactor);
+}
+
+}  // namespace
+
+int RunTrips(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    Options options;
+    std::string problem;
+    if (!ReadOptions(argc, argv, options, problem))
+        return Usage(problem);
+    Units units;
+    std::string folder;
+    std::string index;
+    std::string installDir;
+    if (options.folder != nullptr) {
+        folder = options.folder;
+        // The units still follow the installation when there is one.
+        std::string ignored;
+        ReadInstallation(installDir, units, ignored);
+    } else {
+        if (!ReadInstallation(installDir, units, problem))
+            return Fail(problem);
+        folder = DriveFolderOf(installDir);
+        index = installDir + "/Data/Trips.index";
+    }
+    const logbook::DriveListing listing = logbook::ListDrives(folder, index);
+    std::vector<const logbook::DriveEntry*> shown;
+    for (const logbook::DriveEntry& d : listing.drives) {
+        if (options.from != nullptr || options.to != nullptr) {
+            if (d.summary.Empty())
+                continue;
+            const std::string day = LocalText(d.summary.startUtc, "%Y-%m-%d");
+            if ((options.from != nullptr && day < options.from) || (options.to != nullptr && day > options.to))
+                continue;
+        }
+        shown.push_back(&d);
+    }
+    if (options.csv)
+        PrintCsv(shown, units);
+    else
+        PrintTable(shown, units);
+    if (!index.empty() && listing.summariesWorkedOut > 0 && !listing.indexWritten)
+        std::fprintf(stderr, "dravona trips: could not keep the summaries in %s; the next listing reads every drive again\n",
+                     index.c_str());
+    return 0;
+}
+
+}  // namespace cli
