@@ -51,12 +51,12 @@ bool ValuesInRange(const TrakPoint& point)
            std::fabs(point.lon) <= kPi + kAngleSlack && point.speed >= 0.0 && point.speed <= kFastestMps;
 }
 
-bool HasAltitude(const TrakPoint& point)
+}  // namespace
+
+bool PointHasAltitude(const TrakPoint& point)
 {
     return point.altitude >= kLowestAltitude && point.altitude <= kHighestAltitude;
 }
-
-}  // namespace
 
 bool PointMoment(const TrakPoint& point, double& secondsUtc)
 {
@@ -96,13 +96,10 @@ double GroundMetres(double lat1, double lon1, double lat2, double lon2)
     return 2.0 * kEarthMetres * std::asin(std::sqrt(std::min(1.0, h)));
 }
 
-namespace {
-
-// The points that lie in time order: the longest run of rising moments that
-// can be picked from the drive without reordering it, so that a single
-// damaged time, or a receiver whose clock jumped back, loses the fewest.
-// Returns each point's moment, or NaN for a point left out.
-std::vector<double> PointsInTimeOrder(std::span<const TrakPoint> points)
+// The longest run of rising moments that can be picked from the drive
+// without reordering it, so that a single damaged time, or a receiver whose
+// clock jumped back, loses the fewest points.
+std::vector<double> TakenMoments(std::span<const TrakPoint> points)
 {
     const std::size_t n = points.size();
     std::vector<double> moment(n, std::nan(""));
@@ -131,12 +128,10 @@ std::vector<double> PointsInTimeOrder(std::span<const TrakPoint> points)
     return kept;
 }
 
-}  // namespace
-
 DriveSummary SummarisePoints(std::span<const TrakPoint> points)
 {
     DriveSummary s;
-    const std::vector<double> moments = PointsInTimeOrder(points);
+    const std::vector<double> moments = TakenMoments(points);
     const TrakPoint* previous = nullptr;
     double previousMoment = 0.0;
     double firstMoment = 0.0;
@@ -166,7 +161,7 @@ DriveSummary SummarisePoints(std::span<const TrakPoint> points)
                 anchor = &point;
             }
         }
-        if (HasAltitude(point)) {
+        if (PointHasAltitude(point)) {
             if (!climbKnown) {
                 climbFrom = point.altitude;
                 climbKnown = true;
@@ -193,10 +188,10 @@ DriveSummary SummarisePoints(std::span<const TrakPoint> points)
     return s;
 }
 
-DriveSummary SummariseTrakText(std::string_view text)
+std::vector<TrakPoint> ReadDrivePoints(std::string_view text, int& unreadable)
 {
     std::vector<TrakPoint> points;
-    int unreadable = 0;
+    unreadable = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -225,6 +220,13 @@ DriveSummary SummariseTrakText(std::string_view text)
     }
     if (rising <= 0)
         std::reverse(points.begin(), points.end());
+    return points;
+}
+
+DriveSummary SummariseTrakText(std::string_view text)
+{
+    int unreadable = 0;
+    const std::vector<TrakPoint> points = ReadDrivePoints(text, unreadable);
     DriveSummary s = SummarisePoints(points);
     s.unreadable = unreadable;
     return s;

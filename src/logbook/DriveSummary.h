@@ -64,8 +64,20 @@ bool PointInRange(const TrakPoint& point);
 // Metres between two places on the mean Earth sphere (radians).
 double GroundMetres(double lat1, double lon1, double lat2, double lon2);
 
+// Whether the point carries an altitude one can believe.
+bool PointHasAltitude(const TrakPoint& point);
+
+// Each point's moment (PointMoment) when the drive takes it, NaN when it is
+// left out: out of range, or off the longest run of the drive's points that
+// lies in time order (points in the order they were driven).
+std::vector<double> TakenMoments(std::span<const TrakPoint> points);
+
 // points: in the order they were driven (oldest first).
 DriveSummary SummarisePoints(std::span<const TrakPoint> points);
+
+// Every line of a ".trk" text that reads as a point, in the order driven;
+// unreadable counts the lines that do not.
+std::vector<TrakPoint> ReadDrivePoints(std::string_view text, int& unreadable);
 
 // A ".trk" text, newest point first as the program writes it: every line that
 // reads as a point is taken, whatever lies between (a cut or damaged line is

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "navigation/TrakLine.h"
@@ -110,9 +111,37 @@ TEST_F(TripsCommand, TableHasTotalsAndDatesFilterIt)
     EXPECT_EQ(one.output.find("2027-01-02"), std::string::npos) << one.output;
 }
 
+TEST_F(TripsCommand, PlotsADriveAsPngOrSvg)
+{
+    const std::string png = dir.File("drive.png");
+    const CommandRun run = RunDravona(dir, "trips --plot 2027-01-02_080000.trk --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(png, std::ios::binary);
+    std::string head(24, '\0');
+    in.read(head.data(), 24);
+    ASSERT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const auto big = [&](int at) {
+        return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+               (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+    };
+    EXPECT_EQ(big(16), 960u);
+    EXPECT_EQ(big(20), 600u);
+
+    const std::string svg = dir.File("drive.svg");
+    ASSERT_EQ(RunDravona(dir, "trips --plot '" + traks + "/2027-01-03_170000.trk' --out '" + svg + "'").status, 0);
+    std::ifstream text(svg);
+    const std::string body((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    for (const char* label : {"speed (mph)", "altitude (ft)", "north (miles)", "2027-01-03 17:00 - 17:05, 1.9 miles"})
+        EXPECT_NE(body.find(label), std::string::npos) << label;
+
+    EXPECT_EQ(RunDravona(dir, "trips --plot none.trk --out '" + svg + "'").status, 2);
+    EXPECT_EQ(RunDravona(dir, "trips --plot 2027-01-03_170000.trk --out x.jpg").status, 2);
+}
+
 TEST_F(TripsCommand, BadOptionsAreToldAndNoInstallationIsNamed)
 {
-    for (const char* args : {"trips --from 3/1/27", "trips --to", "trips --speed"}) {
+    for (const char* args : {"trips --from 3/1/27", "trips --to", "trips --speed", "trips --plot x.trk",
+                             "trips --csv --plot x.trk --out x.svg"}) {
         const CommandRun run = RunDravona(dir, args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("dravona trips: "), std::string::npos) << run.output;

@@ -1,7 +1,14 @@
 #include "app/cli/Trips.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QBuffer>
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cinttypes>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +19,9 @@
 #include "app/ColourSet.h"
 #include "app/Settings.h"
 #include "logbook/DriveLog.h"
+#include "logbook/DrivePlot.h"
+#include "platform/FileIo.h"
+#include "navigation/DriveFolder.h"
 #include "navigation/DriveKeeping.h"
 #include "platform/posix/FileRegistry.h"
 
@@ -24,6 +34,7 @@ constexpr double kFeetPerMetre = 3.280839895013123;
 
 const char kUsage[] =
     "Usage: dravona trips [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--csv] [--folder DIR]\n"
+    "       dravona trips --plot DRIVE --out F.png|F.svg [--folder DIR]\n"
     "\n"
     "Lists the kept drives (InstallDir/Traks, the drive under way included),\n"
     "newest first, with their start and end, distance, time, moving time,\n"
@@ -32,6 +43,8 @@ const char kUsage[] =
     "that start on those local dates or between them. --csv writes the same\n"
     "as comma-separated values with a header row, for a spreadsheet.\n"
     "--folder lists another folder of drives (nothing is cached for it).\n"
+    "--plot draws one drive (a file name of the folder, or a path): its shape\n"
+    "on a plain background, and its speed and altitude against time.\n"
     "\n"
     "Summaries are kept in InstallDir/Data/Trips.index and worked out again\n"
     "for a drive whose file changed; listing never changes the drives.\n";
@@ -49,6 +62,8 @@ struct Options {
     const char* from = nullptr;
     const char* to = nullptr;
     const char* folder = nullptr;
+    const char* plot = nullptr;
+    const char* out = nullptr;
     bool csv = false;
 };
 
@@ -79,6 +94,8 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
         const char** slot = std::strcmp(a, "--from") == 0     ? &options.from
                             : std::strcmp(a, "--to") == 0     ? &options.to
                             : std::strcmp(a, "--folder") == 0 ? &options.folder
+                            : std::strcmp(a, "--plot") == 0   ? &options.plot
+                            : std::strcmp(a, "--out") == 0    ? &options.out
                                                               : nullptr;
         if (std::strcmp(a, "--csv") == 0) {
             options.csv = true;
@@ -88,7 +105,7 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             *slot = argv[++i];
-            if (slot != &options.folder && !IsDate(*slot)) {
+            if ((slot == &options.from || slot == &options.to) && !IsDate(*slot)) {
                 problem = std::string(a) + " takes a date as YYYY-MM-DD, not \"" + *slot + "\"";
                 return false;
             }
@@ -96,6 +113,14 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
             problem = std::string("unknown option \"") + a + "\"";
             return false;
         }
+    }
+    if ((options.plot == nullptr) != (options.out == nullptr)) {
+        problem = "--plot and --out go together";
+        return false;
+    }
+    if (options.plot != nullptr && (options.csv || options.from != nullptr || options.to != nullptr)) {
+        problem = "--plot draws one drive; it takes no --csv, --from or --to";
+        return false;
     }
     return true;
 }
@@ -261,6 +286,114 @@ void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const Uni
                 totals.maxSpeed * u.speedFactor, totals.climb * u.altitudeFactor, totals.descent * u.altitudeFactor);
 }
 
+bool EndsWith(const std::string& text, const char* end)
+{
+    const std::string_view e(end);
+    return text.size() >= e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
+}
+
+QColor ToQColor(std::uint32_t rgb)
+{
+    return QColor(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF));
+}
+
+bool WritePng(const logbook::PlotPicture& pic, const std::string& path)
+{
+    // Fonts and pictures need Qt's painting, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "dravona";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+    QImage image(pic.width, pic.height, QImage::Format_RGB32);
+    image.fill(ToQColor(pic.background));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const logbook::PlotLine& line : pic.lines) {
+        QPainterPath shape;
+        for (std::size_t i = 0; i + 1 < line.xy.size(); i += 2) {
+            if (i == 0)
+                shape.moveTo(line.xy[0], line.xy[1]);
+            else
+                shape.lineTo(line.xy[i], line.xy[i + 1]);
+        }
+        painter.strokePath(shape, QPen(ToQColor(line.rgb), line.width));
+    }
+    painter.setPen(ToQColor(0x303030));
+    for (const logbook::PlotText& t : pic.texts) {
+        QFont font("Liberation Sans");
+        font.setPixelSize(static_cast<int>(t.size));
+        painter.setFont(font);
+        const QString text = QString::fromUtf8(t.text.c_str());
+        const double width = painter.fontMetrics().horizontalAdvance(text);
+        const double shift = t.anchor == logbook::PlotText::Anchor::Start    ? 0.0
+                             : t.anchor == logbook::PlotText::Anchor::Middle ? -width / 2
+                                                                             : -width;
+        painter.save();
+        painter.translate(t.x, t.y);
+        if (t.upright)
+            painter.rotate(-90);
+        painter.drawText(QPointF(shift, 0), text);
+        painter.restore();
+    }
+    painter.end();
+    // Atomically, as every file the program writes.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return false;
+    }
+    return platform::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+int Plot(const Options& options, const std::string& folder, const Units& units)
+{
+    const std::string drive = options.plot;
+    const std::string path = drive.find('/') == std::string::npos ? folder + "/" + drive : drive;
+    const std::string out = options.out;
+    const bool svg = EndsWith(out, ".svg");
+    if (!svg && !EndsWith(out, ".png"))
+        return Usage("--out names a .png or a .svg file");
+    constexpr std::size_t kMaxDriveBytes = std::size_t{256} << 20;
+    const auto bytes = platform::ReadFileBytes(path, kMaxDriveBytes);
+    if (!bytes)
+        return Fail("cannot read " + path);
+    int unreadable = 0;
+    std::vector<TrakPoint> points;
+    if (EndsWith(path, kJournalExtension))
+        points = ReadJournalText(*bytes).points;
+    else
+        points = logbook::ReadDrivePoints(*bytes, unreadable);
+    const logbook::DriveSummary s = logbook::SummarisePoints(points);
+    logbook::PlotUnits plotUnits;
+    plotUnits.distance = units.distance;
+    plotUnits.distFactor = units.distFactor;
+    plotUnits.speed = units.speed;
+    plotUnits.speedFactor = units.speedFactor;
+    plotUnits.altitude = units.altitude;
+    plotUnits.altitudeFactor = units.altitudeFactor;
+    std::string title = drive.substr(drive.find_last_of('/') + 1);
+    if (!s.Empty()) {
+        title = LocalText(s.startUtc, "%Y-%m-%d %H:%M") + " - " + LocalText(s.endUtc, "%H:%M") + ", " +
+                Fixed(s.distanceMetres * units.distFactor, 1) + " " + units.distance + ", top " +
+                Fixed(s.maxSpeedMps * units.speedFactor, 0) + " " + units.speed;
+    }
+    const logbook::PlotPicture picture = logbook::PlotDrive(points, plotUnits, title);
+    const bool written = svg ? platform::WriteFileAtomically(out, logbook::PlotSvg(picture)) : WritePng(picture, out);
+    if (!written)
+        return Fail("cannot write " + out);
+    logbook::DriveEntry told;
+    told.summary = s;
+    told.summary.unreadable = unreadable;
+    if (const std::string problem = told.Problem(); !problem.empty())
+        std::fprintf(stderr, "dravona trips: %s: %s\n", path.c_str(), problem.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunTrips(int argc, char** argv)
@@ -288,6 +421,8 @@ int RunTrips(int argc, char** argv)
         folder = DriveFolderOf(installDir);
         index = installDir + "/Data/Trips.index";
     }
+    if (options.plot != nullptr)
+        return Plot(options, folder, units);
     const logbook::DriveListing listing = logbook::ListDrives(folder, index);
     std::vector<const logbook::DriveEntry*> shown;
     for (const logbook::DriveEntry& d : listing.drives) {
