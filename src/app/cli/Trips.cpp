@@ -20,6 +20,7 @@
 #include "app/Settings.h"
 #include "logbook/DriveLog.h"
 #include "logbook/DrivePlot.h"
+#include "logbook/TripMeters.h"
 #include "platform/FileIo.h"
 #include "navigation/DriveFolder.h"
 #include "navigation/DriveKeeping.h"
@@ -35,6 +36,7 @@ constexpr double kFeetPerMetre = 3.280839895013123;
 const char kUsage[] =
     "Usage: dravona trips [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--csv] [--folder DIR]\n"
     "       dravona trips --plot DRIVE --out F.png|F.svg [--folder DIR]\n"
+    "       dravona trips --reset A|B\n"
     "\n"
     "Lists the kept drives (InstallDir/Traks, the drive under way included),\n"
     "newest first, with their start and end, distance, time, moving time,\n"
@@ -45,6 +47,10 @@ const char kUsage[] =
     "--folder lists another folder of drives (nothing is cached for it).\n"
     "--plot draws one drive (a file name of the folder, or a path): its shape\n"
     "on a plain background, and its speed and altitude against time.\n"
+    "\n"
+    "The table ends with the odometer and the trip meters A and B: distance\n"
+    "and moving time since each was last reset (--reset), kept in\n"
+    "InstallDir/Data/Trips.meters; pruning old drives never lowers them.\n"
     "\n"
     "Summaries are kept in InstallDir/Data/Trips.index and worked out again\n"
     "for a drive whose file changed; listing never changes the drives.\n";
@@ -64,6 +70,7 @@ struct Options {
     const char* folder = nullptr;
     const char* plot = nullptr;
     const char* out = nullptr;
+    const char* reset = nullptr;
     bool csv = false;
 };
 
@@ -96,6 +103,7 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
                             : std::strcmp(a, "--folder") == 0 ? &options.folder
                             : std::strcmp(a, "--plot") == 0   ? &options.plot
                             : std::strcmp(a, "--out") == 0    ? &options.out
+                            : std::strcmp(a, "--reset") == 0  ? &options.reset
                                                               : nullptr;
         if (std::strcmp(a, "--csv") == 0) {
             options.csv = true;
@@ -113,6 +121,11 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
             problem = std::string("unknown option \"") + a + "\"";
             return false;
         }
+    }
+    if (options.reset != nullptr &&
+        ((std::strcmp(options.reset, "A") != 0 && std::strcmp(options.reset, "B") != 0) || argc != 3)) {
+        problem = "--reset takes A or B, and nothing else";
+        return false;
     }
     if ((options.plot == nullptr) != (options.out == nullptr)) {
         problem = "--plot and --out go together";
@@ -286,6 +299,24 @@ void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const Uni
                 totals.maxSpeed * u.speedFactor, totals.climb * u.altitudeFactor, totals.descent * u.altitudeFactor);
 }
 
+void PrintMeters(const logbook::CTripMeters& meters, const logbook::DriveListing& listing, const Units& u)
+{
+    struct Row {
+        const char* name;
+        logbook::Meter meter;
+    };
+    std::printf("\n");
+    for (const Row& r : {Row{"Odometer", logbook::Meter::Odometer}, Row{"Trip A", logbook::Meter::A},
+                         Row{"Trip B", logbook::Meter::B}}) {
+        const logbook::MeterReading m = meters.Read(r.meter, listing);
+        std::string since;
+        if (r.meter != logbook::Meter::Odometer)
+            since = m.resetUtc > 0 ? "  since " + LocalText(m.resetUtc, "%Y-%m-%d %H:%M") : "  never reset";
+        std::printf("%-9s %10.1f %s  moving %s%s\n", r.name, m.metres * u.distFactor, u.distance.c_str(),
+                    Clock(m.movingSeconds).c_str(), since.c_str());
+    }
+}
+
 bool EndsWith(const std::string& text, const char* end)
 {
     const std::string_view e(end);
@@ -419,11 +450,30 @@ int RunTrips(int argc, char** argv)
         if (!ReadInstallation(installDir, units, problem))
             return Fail(problem);
         folder = DriveFolderOf(installDir);
-        index = installDir + "/Data/Trips.index";
+        index = logbook::TripIndexPathOf(installDir);
     }
     if (options.plot != nullptr)
         return Plot(options, folder, units);
     const logbook::DriveListing listing = logbook::ListDrives(folder, index);
+    logbook::CTripMeters meters;
+    const std::string metersPath = installDir.empty() || options.folder != nullptr ? "" : logbook::MetersPathOf(installDir);
+    if (!metersPath.empty()) {
+        if (std::string damaged; !meters.Load(metersPath, damaged))
+            return Fail(damaged + " (the trip computer sets it aside at its next start)");
+        bool changed = meters.CountEnded(listing, false);
+        if (options.reset != nullptr) {
+            meters.Reset(options.reset[0] == 'A' ? logbook::Meter::A : logbook::Meter::B, listing, std::time(nullptr));
+            changed = true;
+        }
+        if (changed && !meters.Save(metersPath))
+            return Fail("cannot write " + metersPath);
+        if (options.reset != nullptr) {
+            std::printf("Trip %s reset\n", options.reset);
+            return 0;
+        }
+    } else if (options.reset != nullptr) {
+        return Fail("--reset needs the installation's meters");
+    }
     std::vector<const logbook::DriveEntry*> shown;
     for (const logbook::DriveEntry& d : listing.drives) {
         if (options.from != nullptr || options.to != nullptr) {
@@ -439,6 +489,8 @@ int RunTrips(int argc, char** argv)
         PrintCsv(shown, units);
     else
         PrintTable(shown, units);
+    if (!options.csv && !metersPath.empty())
+        PrintMeters(meters, listing, units);
     if (!index.empty() && listing.summariesWorkedOut > 0 && !listing.indexWritten)
         std::fprintf(stderr, "dravona trips: could not keep the summaries in %s; the next listing reads every drive again\n",
                      index.c_str());

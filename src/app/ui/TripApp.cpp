@@ -23,6 +23,7 @@
 #include "navigation/ui/NavigationContext.h"
 #include "gps/GpsMessages.h"
 #include "gps/ReceiverRecorder.h"
+#include "logbook/TripMeters.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
 #include "platform/CachedPower.h"
@@ -76,6 +77,9 @@ bool CTripApp::InitInstance()
     const std::string installDir =
         registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
     globals.gps.SetDiagnostics(&registry, &clock, installDir + "/TrakDiag.txt");
+    // Before the drives of earlier runs are finished and the oldest pruned.
+    if (std::string problem; !logbook::CountDrivesAtStart(installDir, problem))
+        ui.ShowMessage(kAppCaption, problem, platform::MessageIcon::Exclamation);
     const std::unique_ptr<CDriveJournal> journal = StartDriveKeeping(registry, installDir);
     const std::unique_ptr<CReceiverRecorder> recorder = StartReceiverRecording(registry, installDir, std::time(nullptr));
     globals.gps.SetRecorder(recorder.get());
