@@ -88,7 +88,7 @@ APT_PACKAGES += clang-14 libclang-rt-14-dev
 FUZZ_BUILD := build/fuzz
 FUZZERS    := parser display trak_file waypoint_file route_file alarm_file \
 	car_setup_file colour_file config_file registry_file gpx_file journal \
-	settings_registry gpx_roundtrip replay_file command_line source_path
+	settings_registry gpx_roundtrip replay_file command_line source_path logbook
 SECONDS    ?= 60
 FUZZ_SHORT_SECONDS ?= 20
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer

@@ -23,7 +23,10 @@
 #include "gps/GpsInterface.h"
 #include "motion/CarSetup.h"
 #include "gps/ReceiverRecorder.h"
+#include "logbook/DriveLog.h"
+#include "logbook/TripMeters.h"
 #include "navigation/DriveJournal.h"
+#include "navigation/TrakLine.h"
 #include "navigation/Gpx.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
@@ -311,6 +314,28 @@ int main(int argc, char** argv)
         Put("command_line", "sun-at-first-fix",
             std::string("sun") + '\0' + "--date" + '\0' + date + '\0' + "--time" + '\0' + time + '\0' + "--lat" +
                 '\0' + lat + '\0' + "--lon" + '\0' + lon);
+    }
+
+    // Logbook: a drive as the program keeps it (as much as the harness's
+    // input length holds), and the index and meters written for it.
+    {
+        const std::string folder = Folder("scratch/Traks");
+        std::string text;
+        const std::vector<TrakPoint> kept = TrakPointsOf(trak);
+        for (std::size_t i = 0; i < kept.size() && text.size() < 6000; ++i)
+            AppendTrakLine(text, kept[i]);
+        Put("logbook", "drive", text);
+        platform::WriteFileAtomically(folder + "/2026-06-15_083000.trk", text);
+        const std::string index = scratch + "/Trips.index";
+        const logbook::DriveListing listing = logbook::ListDrives(folder, index);
+        Put("logbook", "index", platform::ReadFileBytes(index, 1 << 20).value_or(""));
+        logbook::CTripMeters meters;
+        meters.CountEnded(listing, false);
+        meters.Reset(logbook::Meter::B, listing, 1781512200);
+        Put("logbook", "meters", meters.Text());
+        std::remove((folder + "/2026-06-15_083000.trk").c_str());
+        std::remove(index.c_str());
+        ::rmdir(folder.c_str());
     }
 
     // Network sources: the two kinds as the GPS Setup window stores them.
