@@ -46,8 +46,10 @@ int DecimalsFor(const std::vector<double>& ticks)
 // The axes, grid and labels of one panel; the data axes are widened to
 // whole ticks.
 void DrawFrame(PlotPicture& pic, const PlotPanel& p, Axis& x, Axis& y, const std::string& xTitle,
-               const std::string& yTitle)
+               const std::string& yTitle, double scale)
 {
+    const double tick = std::max(8.0, kTickSize * scale);
+    const double caption = std::max(9.0, 12.0 * scale);
     const std::vector<double> xs = NiceTicks(x.low, x.high, 5);
     const std::vector<double> ys = NiceTicks(y.low, y.high, 4);
     const int xDecimals = DecimalsFor(xs);
@@ -55,17 +57,17 @@ void DrawFrame(PlotPicture& pic, const PlotPanel& p, Axis& x, Axis& y, const std
     for (double v : xs) {
         const double px = p.left + x.Fraction(v) * p.width;
         pic.lines.push_back({{px, p.top, px, p.top + p.height}, kGrid, 1.0});
-        pic.texts.push_back({px, p.top + p.height + 16, Number(v, xDecimals), PlotText::Anchor::Middle, kTickSize});
+        pic.texts.push_back({px, p.top + p.height + 4 + tick, Number(v, xDecimals), PlotText::Anchor::Middle, tick});
     }
     for (double v : ys) {
         const double py = p.top + (1.0 - y.Fraction(v)) * p.height;
         pic.lines.push_back({{p.left, py, p.left + p.width, py}, kGrid, 1.0});
-        pic.texts.push_back({p.left - 6, py + 4, Number(v, yDecimals), PlotText::Anchor::End, kTickSize});
+        pic.texts.push_back({p.left - 6 * scale, py + tick / 3, Number(v, yDecimals), PlotText::Anchor::End, tick});
     }
     const double right = p.left + p.width, bottom = p.top + p.height;
     pic.lines.push_back({{p.left, p.top, p.left, bottom, right, bottom}, kInk, 1.5});
-    pic.texts.push_back({p.left + p.width / 2, bottom + 34, xTitle, PlotText::Anchor::Middle, 12.0});
-    pic.texts.push_back({p.left - 44, p.top + p.height / 2, yTitle, PlotText::Anchor::Middle, 12.0, true});
+    pic.texts.push_back({p.left + p.width / 2, bottom + 8 + tick + caption, xTitle, PlotText::Anchor::Middle, caption});
+    pic.texts.push_back({p.left - 44 * scale, p.top + p.height / 2, yTitle, PlotText::Anchor::Middle, caption, true});
 }
 
 // Every `step`-th of the values, the last one always, broken where the
@@ -136,6 +138,39 @@ void Colour(std::string& out, std::uint32_t rgb)
         out += kHex[(rgb >> shift) & 0xF];
 }
 
+// Where the three panels go: beside each other on a wide picture, the shape
+// above the two graphs on a tall one. Room is left for the tick labels and
+// the axis titles around each.
+struct Layout {
+    PlotPanel route{"route"};
+    PlotPanel speed{"speed"};
+    PlotPanel altitude{"altitude"};
+};
+
+Layout LayOut(double w, double h, double top, double scale)
+{
+    // The smallest texts (see DrawFrame) still need 30 pixels under a panel.
+    const double kLeft = 62 * scale, kBottom = std::max(46 * scale, 30.0), kRight = 16 * scale, kGap = 20 * scale;
+    Layout l;
+    if (w >= h) {
+        const double side = std::max(20.0, std::min(h - top - kBottom, w * 0.5 - kLeft - kRight));
+        l.route = {"route", kLeft, top, side, side};
+        const double x = kLeft + side + kRight + kLeft;
+        const double graph = std::max(20.0, (h - top - 2 * kBottom - kGap) / 2);
+        l.speed = {"speed", x, top, std::max(20.0, w - x - kRight), graph};
+        l.altitude = {"altitude", x, top + graph + kBottom + kGap, l.speed.width, graph};
+    } else {
+        const double width = std::max(20.0, w - kLeft - kRight);
+        const double side = std::max(20.0, std::min(width, (h - top) * 0.45 - kBottom));
+        l.route = {"route", kLeft + (width - side) / 2, top, side, side};
+        const double y = top + side + kBottom + kGap;
+        const double graph = std::max(20.0, (h - y - 2 * kBottom - kGap) / 2);
+        l.speed = {"speed", kLeft, y, width, graph};
+        l.altitude = {"altitude", kLeft, y + graph + kBottom + kGap, width, graph};
+    }
+    return l;
+}
+
 }  // namespace
 
 std::vector<double> NiceTicks(double low, double high, int count)
@@ -156,10 +191,17 @@ std::vector<double> NiceTicks(double low, double high, int count)
     return ticks;
 }
 
-PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title)
+PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title, int width,
+                      int height)
 {
     PlotPicture pic;
-    pic.texts.push_back({24, 34, title, PlotText::Anchor::Start, 18.0});
+    pic.width = std::clamp(width, 120, 8192);
+    pic.height = std::clamp(height, 120, 8192);
+    // Margins and texts shrink with a small picture, down to half.
+    const double scale = std::clamp(std::min(pic.width, pic.height) / 600.0, 0.5, 1.0);
+    if (!title.empty())
+        pic.texts.push_back({16 * scale, 28 * scale, title, PlotText::Anchor::Start, std::max(10.0, 16.0 * scale)});
+    const Layout layout = LayOut(pic.width, pic.height, (title.empty() ? 16.0 : 56.0) * scale, scale);
     const std::vector<double> moments = TakenMoments(points);
     std::vector<const TrakPoint*> taken;
     std::vector<double> at;
@@ -200,9 +242,9 @@ PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units,
         const double mid = (a->low + a->high) / 2;
         *a = Axis{mid - side / 2, mid + side / 2};
     }
-    const PlotPanel route{"route", 90, 70, 400, 400};
+    const PlotPanel& route = layout.route;
     pic.panels.push_back(route);
-    DrawFrame(pic, route, ex, ny, "east (" + units.distance + ")", "north (" + units.distance + ")");
+    DrawFrame(pic, route, ex, ny, "east (" + units.distance + ")", "north (" + units.distance + ")", scale);
     AddSeries(pic, route, ex, ny, east, north, kRouteInk);
     Marker(pic, route.left + ex.Fraction(east.front()) * route.width,
            route.top + (1 - ny.Fraction(north.front())) * route.height, kStartInk);
@@ -232,12 +274,12 @@ PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units,
     }
     Widen(tx, 1.0);
     Widen(sy, 10.0);
-    const PlotPanel speedPanel{"speed", 600, 70, 330, 170};
+    const PlotPanel& speedPanel = layout.speed;
     pic.panels.push_back(speedPanel);
-    DrawFrame(pic, speedPanel, tx, sy, "minutes from start", "speed (" + units.speed + ")");
+    DrawFrame(pic, speedPanel, tx, sy, "minutes from start", "speed (" + units.speed + ")", scale);
     AddSeries(pic, speedPanel, tx, sy, minutes, speed, kSpeedInk);
 
-    const PlotPanel altitudePanel{"altitude", 600, 320, 330, 170};
+    const PlotPanel& altitudePanel = layout.altitude;
     pic.panels.push_back(altitudePanel);
     if (ay.low > ay.high) {
         ay = Axis{0, 100};
@@ -245,7 +287,7 @@ PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units,
                              "No altitude", PlotText::Anchor::Middle, 14.0});
     }
     Widen(ay, 10.0);
-    DrawFrame(pic, altitudePanel, tx, ay, "minutes from start", "altitude (" + units.altitude + ")");
+    DrawFrame(pic, altitudePanel, tx, ay, "minutes from start", "altitude (" + units.altitude + ")", scale);
     AddSeries(pic, altitudePanel, tx, ay, minutes, altitude, kAltitudeInk);
     return pic;
 }

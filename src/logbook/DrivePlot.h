@@ -53,7 +53,9 @@ struct PlotPicture {
 };
 
 // points: in the order driven; those TakenMoments leaves out are not drawn.
-PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title);
+// The picture is width x height pixels (each 120..8192), laid out for it.
+PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title,
+                      int width = 960, int height = 600);
 
 std::string PlotSvg(const PlotPicture& picture);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logbook/DrivePlot.h"
@@ -130,6 +131,43 @@ TEST(DrivePlot, PanelsHaveLabelledAxesAndTheirDataInside)
     EXPECT_LT(top, sp.top + sp.height * 0.5);
 }
 
+TEST(DrivePlot, PanelsAndTheirLabelsFitEveryPictureSizeWithoutOverlapping)
+{
+    const std::vector<TrakPoint> d = Drive();
+    for (const auto& [w, h] : {std::pair{960, 600}, {240, 320}, {480, 800}, {800, 480}, {1280, 400}}) {
+        const PlotPicture pic = PlotDrive(d, Metric(), "Title", w, h);
+        EXPECT_EQ(pic.width, w);
+        EXPECT_EQ(pic.height, h);
+        ASSERT_EQ(pic.panels.size(), 3u);
+        for (const PlotPanel& p : pic.panels) {
+            EXPECT_GE(p.left, 0) << p.name << " " << w << "x" << h;
+            EXPECT_LE(p.left + p.width, w) << p.name << " " << w << "x" << h;
+            EXPECT_LE(p.top + p.height, h) << p.name << " " << w << "x" << h;
+        }
+        for (std::size_t i = 0; i < pic.panels.size(); ++i) {
+            for (std::size_t j = i + 1; j < pic.panels.size(); ++j) {
+                const PlotPanel& a = pic.panels[i];
+                const PlotPanel& b = pic.panels[j];
+                const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                                   a.top + a.height <= b.top || b.top + b.height <= a.top;
+                EXPECT_TRUE(apart) << a.name << " and " << b.name << " at " << w << "x" << h;
+            }
+        }
+        // Every label inside the picture, and none inside a panel but the
+        // panel's own notes: tick labels and titles lie around the panels.
+        for (const auto& t : pic.texts) {
+            EXPECT_GE(t.y - (t.upright ? 0 : t.size), 0) << t.text << " " << w << "x" << h;
+            EXPECT_LE(t.y, h) << t.text << " " << w << "x" << h;
+            EXPECT_GE(t.x - (t.upright ? t.size : 0), 0) << t.text << " " << w << "x" << h;
+            for (const PlotPanel& p : pic.panels) {
+                const bool inside = t.x > p.left + 1 && t.x < p.left + p.width - 1 && t.y > p.top + 1 &&
+                                    t.y < p.top + p.height - 1;
+                EXPECT_FALSE(inside) << t.text << " in " << p.name << " at " << w << "x" << h;
+            }
+        }
+    }
+}
+
 TEST(DrivePlot, GapsBreakTheLinesAndLongDrivesAreThinned)
 {
     const std::vector<TrakPoint> d = Drive(6000, 3000, 600);  // ten minutes without a fix
@@ -171,7 +209,7 @@ TEST(DrivePlot, SvgIsWellFormedAndHoldsEveryLineAndText)
     }
     EXPECT_EQ(polylines, pic.lines.size());
     EXPECT_EQ(texts, pic.texts.size());
-    EXPECT_STREQ(root.find_child_by_attribute("text", "font-size", "18").child_value(), "Trip <A & B> \"x\"");
+    EXPECT_STREQ(root.find_child_by_attribute("text", "font-size", "16").child_value(), "Trip <A & B> \"x\"");
     EXPECT_NE(svg.find("rotate(-90"), std::string::npos);
 }
 
