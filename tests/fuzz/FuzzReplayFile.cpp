@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(EpochsOf(feeder) == epochs, "what is sent, read as a log, gives the same epochs");
 
     // What the program on the other side of the terminal makes of it.
-    cli::LogPlayer player([](unsigned) {});
+    cli::LogPlayer player([](unsigned, platform::WParam) {});
     for (const std::string& epoch : epochs)
         player.Feed(epoch.data(), epoch.size());
     return 0;
