@@ -3,24 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alarms/AlarmList.h"
 #include "app/Settings.h"
-#include "display/AccelerationScreen.h"
-#include "display/ClockScreen.h"
-#include "display/MapScreen.h"
 #include "display/PressedFeedback.h"
-#include "display/SatelliteScreens.h"
-#include "display/ScreenMath.h"
-#include "display/SpeedScreen.h"
+#include "display/Screens.h"
 #include "display/StatusBand.h"
-#include "motion/CarSetup.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "motion/MotionHistory.h"
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
-#include "navigation/WaypointList.h"
 #include "platform/SpaceNotice.h"
 
 namespace {
@@ -62,7 +54,6 @@ unsigned CMainDisplay::OnRmc()
 
 unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
 {
-    unsigned areas = kAreaBand;
     // The fix of the event's own sentence: when the window fell behind, the
     // store already holds later ones. One no longer kept is not recorded.
     FixSnapshot reported;
@@ -71,28 +62,23 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
     case WM_GPS_GGA:
         if (known)
             RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_GGA, m_model.journal);
-        if (m_lowerScreen == 3)
-            areas |= kAreaLower;
         break;
-    case WM_GPS_GSV:
-        if (m_upperScreen == 1)
-            areas |= kAreaUpper;
-        if (m_lowerScreen == 1)
-            areas |= kAreaLower;
-        break;
+    case WM_GPS_GSV: break;
     case WM_GPS_RMC:
         if (known) {
             RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_RMC, m_model.journal);
             m_model.motion.Update(reported.speedMps, reported.course, reported.utcTime);
         }
-        if (m_upperScreen >= 2 && m_upperScreen <= 5)
-            areas |= kAreaUpper;
-        if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5)
-            areas |= kAreaLower;
         break;
     default:
         return kAreaNone;
     }
+    unsigned areas = kAreaBand;
+    const unsigned redraw = RedrawEventOf(event);
+    if ((UpperScreenOf(m_upperScreen).redrawnBy & redraw) != 0)
+        areas |= kAreaUpper;
+    if ((LowerScreenOf(m_lowerScreen).redrawnBy & redraw) != 0)
+        areas |= kAreaLower;
     m_noDataTicks = 0;
     return areas;
 }
@@ -154,61 +140,8 @@ int CMainDisplay::TicksUntilChange() const
 void CMainDisplay::DrawUpper()
 {
     const ScreenColours colours = ScreenColours::From(m_model.settings);
-    platform::Surface& surface = m_surfaces.upper;
-    if (m_upperScreen == 2)
-        return CMapScreen(m_mapZoom).Draw(surface, colours, m_model, m_homePressed, m_padZone);
-    if (m_upperScreen == 5)
-        return DrawClockScreen(surface, colours, m_model, m_homePressed, m_padZone);
-    if (m_upperScreen == 1) {
-        SatInfo sats[kSatSlots];
-        UpperSatellitesInput in;
-        in.satCount = m_model.gps.GetSatelliteTable(sats);
-        in.sats = sats;
-        in.power = m_model.power;
-        in.homePressed = m_homePressed;
-        in.padZone = m_padZone;
-        DrawUpperSatellites(surface, colours, in);
-        return;
-    }
-    if (m_upperScreen == 3)
-        return DrawSpeedUpper();
-    if (m_upperScreen == 4)
-        return DrawAccelerationUpper();
-    surface.FillRect({0, 0, 240, 180}, colours.background);
-    DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
-    surface.SetBrush(colours.background);
-    DrawUpperPadHighlight(surface, m_padZone, colours.background);
-}
-
-void CMainDisplay::DrawSpeedUpper()
-{
-    static const CCarSetup kNoGears;
-    const CMotionHistory& motion = m_model.motion;
-    SpeedScreenInput in;
-    in.speed = RoundToInt(motion.CurrentSpeed());
-    in.maxSpeed = motion.MaxSpeed();
-    in.recentPeak = motion.RecentPeakSpeed();
-    in.longitudinal = motion.LongitudinalAccel();
-    in.markedSpeed = m_markedSpeed;
-    in.homePressed = m_homePressed;
-    in.padZone = m_padZone;
-    const CSpeedGauge gauge(m_model.settings, m_model.carSetup != nullptr ? *m_model.carSetup : kNoGears);
-    gauge.Draw(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
-}
-
-void CMainDisplay::DrawAccelerationUpper()
-{
-    const CMotionHistory& motion = m_model.motion;
-    AccelerationInput in;
-    in.longitudinal = motion.LongitudinalAccel();
-    in.lateral = motion.LateralAccel();
-    in.maxLongitudinal = motion.MaxLongitudinal();
-    in.minLongitudinal = motion.MinLongitudinal();
-    in.maxLateral = motion.MaxLateral();
-    in.minLateral = motion.MinLateral();
-    in.homePressed = m_homePressed;
-    in.padZone = m_padZone;
-    DrawAccelerationScreen(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
+    UpperScreenOf(m_upperScreen)
+        .draw({m_surfaces.upper, colours, m_model, m_mapZoom, m_markedSpeed, m_homePressed, m_padZone});
 }
 
 void CMainDisplay::ClearPresses()
@@ -250,33 +183,18 @@ unsigned CMainDisplay::DrawLowerPad()
     return kAreaLower;
 }
 
-void CMainDisplay::CentreAction()
+void CMainDisplay::UpperPad(Pad pad)
 {
-    switch (m_upperScreen) {
-    case 2: {
-        TrakPoint newest;
-        if (m_model.waypoints != nullptr && m_model.gps.IsFixValid() && m_model.presentTrak.GetNewest(newest))
-            m_model.waypoints->AddAutoWaypoint(newest.lat, newest.lon);
-        return;
-    }
-    case 3: m_model.motion.ResetMaxSpeed(); return;
-    case 4: m_model.motion.ResetAccelExtremes(); return;
-    default: return;
+    if (const auto act = UpperScreenOf(m_upperScreen).pad) {
+        UpperPadTarget target{m_model, m_mapZoom, m_markedSpeed};
+        act(target, pad);
     }
 }
 
-void CMainDisplay::MarkNextAlarmAbove()
+void CMainDisplay::LowerPad(Pad pad)
 {
-    double value = m_markedSpeed;
-    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueAbove(value);
-    m_markedSpeed = found ? value : -1.0;
-}
-
-void CMainDisplay::MarkNextAlarmBelow()
-{
-    double value = m_markedSpeed < 0.0 ? 1000000.0 : m_markedSpeed;
-    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueBelow(value);
-    m_markedSpeed = found ? value : -1.0;
+    if (const auto act = LowerScreenOf(m_lowerScreen).pad)
+        act(m_model.lowerScreens, pad);
 }
 
 void CMainDisplay::DrawLower()

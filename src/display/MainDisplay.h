@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/LowerScreens.h"
+#include "display/Screens.h"
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 
@@ -102,18 +103,17 @@ public:
     unsigned DrawUpperPad();
     unsigned DrawLowerPad();
 
-    // The centre pad's action on the upper screen shown.
-    void CentreAction();
-    // Steps the speed value marked on the Speed screen through the alarms' values.
-    void MarkNextAlarmAbove();
-    void MarkNextAlarmBelow();
+    // What the screen shown does on a pad or key, as its entry in the screen table says.
+    void UpperPad(Pad pad);
+    void LowerPad(Pad pad);
+    void CentreAction() { UpperPad(Pad::Centre); }
 
     CLowerScreens& LowerScreens() { return m_model.lowerScreens; }
     const CSettings& Settings() const { return m_model.settings; }
 
-    int m_upperScreen = 1;
-    int m_lowerScreen = 1;
-    int m_bandMode = 1;
+    int m_upperScreen = UpperScreen::Satellites;
+    int m_lowerScreen = LowerScreen::Satellites;
+    int m_bandMode = BandMode::LocalTime;
     float m_mapZoom = 5.0f;
     bool m_homePressed = false;
     bool m_mapButtonPressed = false;
@@ -128,9 +128,6 @@ public:
     int m_lowerCycleTicks = 0;
 
 private:
-    void DrawSpeedUpper();
-    void DrawAccelerationUpper();
-
     MainDisplayModel m_model;
     DisplaySurfaces m_surfaces;
 };

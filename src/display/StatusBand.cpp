@@ -10,6 +10,7 @@
 #include "display/PressedFeedback.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMoment.h"
+#include "display/Screens.h"
 #include "gps/GpsInterface.h"
 
 namespace {
@@ -25,14 +26,14 @@ void DrawCentreText(platform::Surface& surface, const CSettings& settings, const
 {
     char text[64];
     switch (in.mode) {
-    case 2:
+    case BandMode::Speed:
         settings.GetSpeedUnitName(text);
         surface.DrawText(text, kCentre, platform::kTextRight | platform::kTextBottom | kOneLine);
         std::snprintf(text, sizeof text, "%.1f", std::isfinite(in.speed) ? in.speed : 0.0);
         surface.SelectFont(platform::FontId::Large);
         surface.DrawText(text, kCentre, platform::kTextCenter | platform::kTextVCenter | kOneLine);
         return;
-    case 3: {
+    case BandMode::Route: {
         settings.GetDistanceUnitName(text);
         surface.DrawText(text, kCentre, platform::kTextRight | platform::kTextBottom | kOneLine);
         const double factor = settings.m_distFactor;

@@ -4,6 +4,7 @@
 // and where the display switches between the day and the night colours.
 #pragma once
 
+#include "display/Screens.h"
 #include "platform/Surface.h"
 
 class CAstronomy;
@@ -26,7 +27,7 @@ struct SkyModel {
 };
 
 struct StatusBandInput {
-    int mode = 1;  // 1 local time, 2 speed, 3 route distances
+    int mode = BandMode::LocalTime;
     bool lightsPressed = false;
     bool lockPressed = false;
     double speed = 0.0;  // current speed, display units

@@ -1,6 +1,7 @@
 #include "display/TouchInput.h"
 
 #include "display/MainDisplay.h"
+#include "display/Screens.h"
 
 namespace {
 
@@ -27,45 +28,6 @@ constexpr Zone kLightsButton{0, 180, 40, 220};
 constexpr Zone kBandCentre{40, 180, 200, 220};
 constexpr Zone kLockButton{200, 180, 240, 220};
 
-constexpr int kMap = 2;
-constexpr int kSpeed = 3;
-constexpr int kLowerSpeed = 2;
-constexpr int kLowerAltitude = 3;
-
-void UpperUp(CMainDisplay& d)
-{
-    if (d.m_upperScreen == kMap && d.m_mapZoom < 15.0f)
-        d.m_mapZoom += 1.0f;
-    else if (d.m_upperScreen == kSpeed)
-        d.MarkNextAlarmAbove();
-}
-
-void UpperDown(CMainDisplay& d)
-{
-    if (d.m_upperScreen == kMap && d.m_mapZoom > 2.0f)
-        d.m_mapZoom -= 1.0f;
-    else if (d.m_upperScreen == kSpeed)
-        d.MarkNextAlarmBelow();
-}
-
-void LowerUp(CMainDisplay& d)
-{
-    CLowerScreens& lower = d.LowerScreens();
-    if (d.m_lowerScreen == kLowerSpeed && lower.m_speedMode < 4)
-        ++lower.m_speedMode;
-    else if (d.m_lowerScreen == kLowerAltitude && lower.m_altitudeMode < 4)
-        ++lower.m_altitudeMode;
-}
-
-void LowerDown(CMainDisplay& d)
-{
-    CLowerScreens& lower = d.LowerScreens();
-    if (d.m_lowerScreen == kLowerSpeed && lower.m_speedMode > 0)
-        --lower.m_speedMode;
-    else if (d.m_lowerScreen == kLowerAltitude && lower.m_altitudeMode > 0)
-        --lower.m_altitudeMode;
-}
-
 void StepUpper(CMainDisplay& d, bool next)
 {
     d.m_upperScreen = next ? d.Settings().NextUpperScreen(d.m_upperScreen) : d.Settings().PrevUpperScreen(d.m_upperScreen);
@@ -89,7 +51,7 @@ unsigned TouchPress(CMainDisplay& d, int x, int y)
         d.m_homePressed = true;
         drawn |= d.DrawHomeButton();
     }
-    if (kSaveButton.Holds(x, y) && d.m_upperScreen == kMap) {
+    if (kSaveButton.Holds(x, y) && d.m_upperScreen == UpperScreen::Map) {
         d.m_mapButtonPressed = true;
         drawn |= d.DrawSaveButton();
     }
@@ -127,27 +89,27 @@ TouchAction TouchRelease(CMainDisplay& d, int x, int y)
         action = TouchAction::GoHome;
     else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y)) {
         switch (pad) {
-        case 1: UpperUp(d); break;
+        case 1: d.UpperPad(Pad::Up); break;
         case 2: StepUpper(d, true); break;
-        case 3: UpperDown(d); break;
+        case 3: d.UpperPad(Pad::Down); break;
         case 4: StepUpper(d, false); break;
         default: d.CentreAction(); break;
         }
     } else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y)) {
         switch (lower) {
-        case 1: LowerUp(d); break;
+        case 1: d.LowerPad(Pad::Up); break;
         case 2: StepLower(d, true); break;
-        case 3: LowerDown(d); break;
+        case 3: d.LowerPad(Pad::Down); break;
         default: StepLower(d, false); break;
         }
     } else if (d.m_bandZone == 4 && kLightsButton.Holds(x, y)) {
-        d.m_upperScreen = 5;
-        d.m_lowerScreen = 4;
+        d.m_upperScreen = UpperScreen::Clock;
+        d.m_lowerScreen = LowerScreen::Date;
     } else if (d.m_bandZone == 5 && kBandCentre.Holds(x, y)) {
-        d.m_bandMode = d.m_bandMode % 3 + 1;
+        d.m_bandMode = d.m_bandMode % kBandModes + 1;
     } else if (d.m_bandZone == 2 && kLockButton.Holds(x, y)) {
-        d.m_upperScreen = 1;
-        d.m_lowerScreen = 1;
+        d.m_upperScreen = UpperScreen::Satellites;
+        d.m_lowerScreen = LowerScreen::Satellites;
     }
     d.ClearPresses();
     return action;
@@ -159,8 +121,8 @@ void KeyDown(CMainDisplay& d, int key)
         switch (key) {
         case kKeyLeft: StepUpper(d, false); break;
         case kKeyRight: StepUpper(d, true); break;
-        case kKeyUp: UpperUp(d); break;
-        case kKeyDown: UpperDown(d); break;
+        case kKeyUp: d.UpperPad(Pad::Up); break;
+        case kKeyDown: d.UpperPad(Pad::Down); break;
         case kKeyAction: d.CentreAction(); break;
         default: break;
         }
@@ -169,8 +131,8 @@ void KeyDown(CMainDisplay& d, int key)
     switch (key) {
     case kKeyLeft: StepLower(d, false); break;
     case kKeyRight: StepLower(d, true); break;
-    case kKeyUp: LowerUp(d); break;
-    case kKeyDown: LowerDown(d); break;
+    case kKeyUp: d.LowerPad(Pad::Up); break;
+    case kKeyDown: d.LowerPad(Pad::Down); break;
     default: break;
     }
 }
