@@ -151,8 +151,55 @@ void CMainDisplay::ClearPresses()
     m_lockButtonPressed = false;
     m_lightsButtonPressed = false;
     m_padZone = 0;
-    m_bandZone = 0;
+    m_bandZone = BandZone::None;
     m_model.lowerScreens.m_pressedZone = 0;
+}
+
+unsigned CMainDisplay::PressHome()
+{
+    m_homePressed = true;
+    return DrawHomeButton();
+}
+
+unsigned CMainDisplay::PressSave()
+{
+    if (m_upperScreen != UpperScreen::Map)
+        return kAreaNone;
+    m_mapButtonPressed = true;
+    return DrawSaveButton();
+}
+
+// A press outside the pads keeps the zone an earlier one noted, and its
+// feedback is drawn again.
+unsigned CMainDisplay::PressUpperPad(int zone)
+{
+    if (zone != 0)
+        m_padZone = zone;
+    return m_padZone != 0 ? DrawUpperPad() : kAreaNone;
+}
+
+unsigned CMainDisplay::PressLowerPad(int zone)
+{
+    int& pressed = m_model.lowerScreens.m_pressedZone;
+    if (zone != 0)
+        pressed = zone;
+    return pressed != 0 ? DrawLowerPad() : kAreaNone;
+}
+
+int CMainDisplay::LowerPadPressed() const
+{
+    return m_model.lowerScreens.m_pressedZone;
+}
+
+void CMainDisplay::PressBand(BandZone zone)
+{
+    if (zone == BandZone::None)
+        return;
+    m_bandZone = zone;
+    if (zone == BandZone::Lights)
+        m_lightsButtonPressed = true;
+    if (zone == BandZone::Lock)
+        m_lockButtonPressed = true;
 }
 
 unsigned CMainDisplay::DrawHomeButton()
@@ -195,6 +242,35 @@ void CMainDisplay::LowerPad(Pad pad)
 {
     if (const auto act = LowerScreenOf(m_lowerScreen).pad)
         act(m_model.lowerScreens, pad);
+}
+
+void CMainDisplay::StepUpper(bool next)
+{
+    const CSettings& settings = m_model.settings;
+    m_upperScreen = next ? settings.NextUpperScreen(m_upperScreen) : settings.PrevUpperScreen(m_upperScreen);
+}
+
+void CMainDisplay::StepLower(bool next)
+{
+    const CSettings& settings = m_model.settings;
+    m_lowerScreen = next ? settings.NextLowerScreen(m_lowerScreen) : settings.PrevLowerScreen(m_lowerScreen);
+}
+
+void CMainDisplay::ShowClockAndDate()
+{
+    m_upperScreen = UpperScreen::Clock;
+    m_lowerScreen = LowerScreen::Date;
+}
+
+void CMainDisplay::ShowSatellites()
+{
+    m_upperScreen = UpperScreen::Satellites;
+    m_lowerScreen = LowerScreen::Satellites;
+}
+
+void CMainDisplay::NextBandMode()
+{
+    m_bandMode = m_bandMode % kBandModes + 1;
 }
 
 void CMainDisplay::DrawLower()

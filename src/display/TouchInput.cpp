@@ -1,5 +1,7 @@
 #include "display/TouchInput.h"
 
+#include <cstddef>
+
 #include "display/MainDisplay.h"
 #include "display/Screens.h"
 
@@ -28,14 +30,26 @@ constexpr Zone kLightsButton{0, 180, 40, 220};
 constexpr Zone kBandCentre{40, 180, 200, 220};
 constexpr Zone kLockButton{200, 180, 240, 220};
 
-void StepUpper(CMainDisplay& d, bool next)
+// The zone of a pad set holding the point, numbered from 1; 0 for none.
+template <std::size_t N>
+int PadAt(const Zone (&pads)[N], int x, int y)
 {
-    d.m_upperScreen = next ? d.Settings().NextUpperScreen(d.m_upperScreen) : d.Settings().PrevUpperScreen(d.m_upperScreen);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (pads[i].Holds(x, y))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
-void StepLower(CMainDisplay& d, bool next)
+BandZone BandAt(int x, int y)
 {
-    d.m_lowerScreen = next ? d.Settings().NextLowerScreen(d.m_lowerScreen) : d.Settings().PrevLowerScreen(d.m_lowerScreen);
+    if (kLightsButton.Holds(x, y))
+        return BandZone::Lights;
+    if (kBandCentre.Holds(x, y))
+        return BandZone::Centre;
+    if (kLockButton.Holds(x, y))
+        return BandZone::Lock;
+    return BandZone::None;
 }
 
 }  // namespace
@@ -44,72 +58,48 @@ unsigned TouchPress(CMainDisplay& d, int x, int y)
 {
     unsigned drawn = kAreaNone;
     if (kUpperArea.Holds(x, y))
-        d.m_keysOnUpper = true;
+        d.AimKeys(true);
     if (kLowerArea.Holds(x, y))
-        d.m_keysOnUpper = false;
-    if (kHomePress.Holds(x, y)) {
-        d.m_homePressed = true;
-        drawn |= d.DrawHomeButton();
-    }
-    if (kSaveButton.Holds(x, y) && d.m_upperScreen == UpperScreen::Map) {
-        d.m_mapButtonPressed = true;
-        drawn |= d.DrawSaveButton();
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (kUpperPads[i].Holds(x, y))
-            d.m_padZone = i + 1;
-    }
-    if (d.m_padZone != 0)
-        drawn |= d.DrawUpperPad();
-    for (int i = 0; i < 4; ++i) {
-        if (kLowerPads[i].Holds(x, y))
-            d.LowerScreens().m_pressedZone = i + 1;
-    }
-    if (d.LowerScreens().m_pressedZone != 0)
-        drawn |= d.DrawLowerPad();
-    if (kLightsButton.Holds(x, y)) {
-        d.m_lightsButtonPressed = true;
-        d.m_bandZone = 4;
-    }
-    if (kBandCentre.Holds(x, y))
-        d.m_bandZone = 5;
-    if (kLockButton.Holds(x, y)) {
-        d.m_lockButtonPressed = true;
-        d.m_bandZone = 2;
-    }
+        d.AimKeys(false);
+    if (kHomePress.Holds(x, y))
+        drawn |= d.PressHome();
+    if (kSaveButton.Holds(x, y))
+        drawn |= d.PressSave();
+    drawn |= d.PressUpperPad(PadAt(kUpperPads, x, y));
+    drawn |= d.PressLowerPad(PadAt(kLowerPads, x, y));
+    d.PressBand(BandAt(x, y));
     return drawn;
 }
 
 TouchAction TouchRelease(CMainDisplay& d, int x, int y)
 {
     TouchAction action = TouchAction::None;
-    const int pad = d.m_padZone;
-    const int lower = d.LowerScreens().m_pressedZone;
+    const int pad = d.UpperPadPressed();
+    const int lower = d.LowerPadPressed();
+    const BandZone band = d.BandPressed();
     if (kHomeRelease.Holds(x, y))
         action = TouchAction::GoHome;
     else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y)) {
         switch (pad) {
         case 1: d.UpperPad(Pad::Up); break;
-        case 2: StepUpper(d, true); break;
+        case 2: d.StepUpper(true); break;
         case 3: d.UpperPad(Pad::Down); break;
-        case 4: StepUpper(d, false); break;
+        case 4: d.StepUpper(false); break;
         default: d.CentreAction(); break;
         }
     } else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y)) {
         switch (lower) {
         case 1: d.LowerPad(Pad::Up); break;
-        case 2: StepLower(d, true); break;
+        case 2: d.StepLower(true); break;
         case 3: d.LowerPad(Pad::Down); break;
-        default: StepLower(d, false); break;
+        default: d.StepLower(false); break;
         }
-    } else if (d.m_bandZone == 4 && kLightsButton.Holds(x, y)) {
-        d.m_upperScreen = UpperScreen::Clock;
-        d.m_lowerScreen = LowerScreen::Date;
-    } else if (d.m_bandZone == 5 && kBandCentre.Holds(x, y)) {
-        d.m_bandMode = d.m_bandMode % kBandModes + 1;
-    } else if (d.m_bandZone == 2 && kLockButton.Holds(x, y)) {
-        d.m_upperScreen = UpperScreen::Satellites;
-        d.m_lowerScreen = LowerScreen::Satellites;
+    } else if (band == BandZone::Lights && kLightsButton.Holds(x, y)) {
+        d.ShowClockAndDate();
+    } else if (band == BandZone::Centre && kBandCentre.Holds(x, y)) {
+        d.NextBandMode();
+    } else if (band == BandZone::Lock && kLockButton.Holds(x, y)) {
+        d.ShowSatellites();
     }
     d.ClearPresses();
     return action;
@@ -117,10 +107,10 @@ TouchAction TouchRelease(CMainDisplay& d, int x, int y)
 
 void KeyDown(CMainDisplay& d, int key)
 {
-    if (d.m_keysOnUpper) {
+    if (d.KeysOnUpper()) {
         switch (key) {
-        case kKeyLeft: StepUpper(d, false); break;
-        case kKeyRight: StepUpper(d, true); break;
+        case kKeyLeft: d.StepUpper(false); break;
+        case kKeyRight: d.StepUpper(true); break;
         case kKeyUp: d.UpperPad(Pad::Up); break;
         case kKeyDown: d.UpperPad(Pad::Down); break;
         case kKeyAction: d.CentreAction(); break;
@@ -129,8 +119,8 @@ void KeyDown(CMainDisplay& d, int key)
         return;
     }
     switch (key) {
-    case kKeyLeft: StepLower(d, false); break;
-    case kKeyRight: StepLower(d, true); break;
+    case kKeyLeft: d.StepLower(false); break;
+    case kKeyRight: d.StepLower(true); break;
     case kKeyUp: d.LowerPad(Pad::Up); break;
     case kKeyDown: d.LowerPad(Pad::Down); break;
     default: break;
