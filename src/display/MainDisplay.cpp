@@ -85,19 +85,32 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
 
 void CMainDisplay::DrawAreas(unsigned areas, bool bandFirst)
 {
-    // Drawing the band may switch day and night colours. An epoch drawn at
-    // once puts it first, so its screens show the switch as well (drawn one
-    // event at a time, an epoch's first event drew the band before the
-    // screens that its later events drew); a single event keeps the band last.
+    // The sky's upkeep may switch between the day and night colours; it runs
+    // just before the band is drawn. An epoch drawn at once puts the band
+    // first, so its screens show the switch as well (drawn one event at a
+    // time, an epoch's first event drew the band before the screens that its
+    // later events drew); a single event keeps the band last. The band itself
+    // shows the set in use as the event's drawing began, and a switch from its
+    // next redraw.
+    const ScreenColours bandColours = ScreenColours::From(m_model.settings);
     const bool band = (areas & kAreaBand) != 0;
-    if (band && bandFirst)
-        DrawBand();
+    if (band && bandFirst) {
+        KeepSkyCurrent();
+        DrawBand(bandColours);
+    }
     if ((areas & kAreaUpper) != 0)
         DrawUpper();
     if ((areas & kAreaLower) != 0)
         DrawLower();
-    if (band && !bandFirst)
-        DrawBand();
+    if (band && !bandFirst) {
+        KeepSkyCurrent();
+        DrawBand(bandColours);
+    }
+}
+
+void CMainDisplay::KeepSkyCurrent()
+{
+    ::KeepSkyCurrent(m_model.settings, m_model.gps, m_model.sky, m_model.clock);
 }
 
 TickActions CMainDisplay::OnMonitorTick()
@@ -280,6 +293,11 @@ void CMainDisplay::DrawLower()
 
 void CMainDisplay::DrawBand()
 {
+    DrawBand(ScreenColours::From(m_model.settings));
+}
+
+void CMainDisplay::DrawBand(const ScreenColours& colours)
+{
     StatusBandInput in;
     in.mode = m_bandMode;
     in.lightsPressed = m_lightsButtonPressed;
@@ -291,5 +309,5 @@ void CMainDisplay::DrawBand()
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();
     }
-    DrawStatusBand(m_surfaces.band, m_model.settings, m_model.gps, m_model.sky, in);
+    DrawStatusBand(m_surfaces.band, colours, m_model.settings, m_model.gps, m_model.sky, in);
 }

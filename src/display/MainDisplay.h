@@ -39,7 +39,7 @@ struct MainDisplayModel {
     CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
     CDriveJournal* journal = nullptr;  // keeps the drive on disk; none when switched off
     const CCarSetup* carSetup = nullptr;  // gear marks on the Speed screen
-    const SkyModel* sky = nullptr;  // sun and moon kept by the band; none: always day
+    const SkyModel* sky = nullptr;  // sun and moon kept before each band redraw; none: always day
     const CRouteProgress* routeProgress = nullptr;  // the band's route distances
     // What the map, clock, date and heading screens show; each is left out
     // of the picture while absent.
@@ -96,6 +96,7 @@ public:
     // comes while a finger is down (its release never reaches the screens).
     void ClearPresses();
 
+    // Each area drawn from the state as it is; drawing changes none of it.
     void DrawUpper();
     void DrawLower();
     void DrawBand();
@@ -143,6 +144,10 @@ public:
     int m_bandMode = BandMode::LocalTime;
 
 private:
+    // The sun and moon and the day or night colours brought to the receiver's
+    // moment: the upkeep of each event that redraws the band, before it is drawn.
+    void KeepSkyCurrent();
+    void DrawBand(const ScreenColours& colours);
     // Pressed feedback drawn over the areas as they are; each returns the area.
     unsigned DrawHomeButton();
     unsigned DrawSaveButton();
