@@ -1,7 +1,6 @@
 #include "display/MainDisplay.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/Settings.h"
 #include "display/PressedFeedback.h"
@@ -160,7 +159,6 @@ void CMainDisplay::DrawUpper()
 void CMainDisplay::ClearPresses()
 {
     m_homePressed = false;
-    m_mapButtonPressed = false;
     m_lockButtonPressed = false;
     m_lightsButtonPressed = false;
     m_padZone = 0;
@@ -178,7 +176,6 @@ unsigned CMainDisplay::PressSave()
 {
     if (m_upperScreen != UpperScreen::Map)
         return kAreaNone;
-    m_mapButtonPressed = true;
     return DrawSaveButton();
 }
 

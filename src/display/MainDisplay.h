@@ -158,7 +158,6 @@ private:
     DisplaySurfaces m_surfaces;
     float m_mapZoom = 5.0f;
     bool m_homePressed = false;
-    bool m_mapButtonPressed = false;
     bool m_lockButtonPressed = false;
     bool m_lightsButtonPressed = false;
     int m_padZone = 0;

@@ -52,6 +52,36 @@ BandZone BandAt(int x, int y)
     return BandZone::None;
 }
 
+// What a pad or a key asks of an area; pad zone n is move n - 1.
+enum class Move { Up, Right, Down, Left, Centre };
+
+// Up, down and the centre go to the screen shown, as its table entry says
+// (no lower screen acts on the centre); left and right step the screens.
+void MoveOn(CMainDisplay& d, bool upper, Move move)
+{
+    const auto pad = [&d, upper](Pad p) { upper ? d.UpperPad(p) : d.LowerPad(p); };
+    const auto step = [&d, upper](bool next) { upper ? d.StepUpper(next) : d.StepLower(next); };
+    switch (move) {
+    case Move::Up: pad(Pad::Up); return;
+    case Move::Right: step(true); return;
+    case Move::Down: pad(Pad::Down); return;
+    case Move::Left: step(false); return;
+    case Move::Centre: pad(Pad::Centre); return;
+    }
+}
+
+bool MoveOfKey(int key, Move& move)
+{
+    switch (key) {
+    case kKeyUp: move = Move::Up; return true;
+    case kKeyRight: move = Move::Right; return true;
+    case kKeyDown: move = Move::Down; return true;
+    case kKeyLeft: move = Move::Left; return true;
+    case kKeyAction: move = Move::Centre; return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 unsigned TouchPress(CMainDisplay& d, int x, int y)
@@ -79,50 +109,24 @@ TouchAction TouchRelease(CMainDisplay& d, int x, int y)
     const BandZone band = d.BandPressed();
     if (kHomeRelease.Holds(x, y))
         action = TouchAction::GoHome;
-    else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y)) {
-        switch (pad) {
-        case 1: d.UpperPad(Pad::Up); break;
-        case 2: d.StepUpper(true); break;
-        case 3: d.UpperPad(Pad::Down); break;
-        case 4: d.StepUpper(false); break;
-        default: d.CentreAction(); break;
-        }
-    } else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y)) {
-        switch (lower) {
-        case 1: d.LowerPad(Pad::Up); break;
-        case 2: d.StepLower(true); break;
-        case 3: d.LowerPad(Pad::Down); break;
-        default: d.StepLower(false); break;
-        }
-    } else if (band == BandZone::Lights && kLightsButton.Holds(x, y)) {
+    else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y))
+        MoveOn(d, true, static_cast<Move>(pad - 1));
+    else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y))
+        MoveOn(d, false, static_cast<Move>(lower - 1));
+    else if (band == BandZone::Lights && kLightsButton.Holds(x, y))
         d.ShowClockAndDate();
-    } else if (band == BandZone::Centre && kBandCentre.Holds(x, y)) {
+    else if (band == BandZone::Centre && kBandCentre.Holds(x, y))
         d.NextBandMode();
-    } else if (band == BandZone::Lock && kLockButton.Holds(x, y)) {
+    else if (band == BandZone::Lock && kLockButton.Holds(x, y))
         d.ShowSatellites();
-    }
     d.ClearPresses();
     return action;
 }
 
 void KeyDown(CMainDisplay& d, int key)
 {
-    if (d.KeysOnUpper()) {
-        switch (key) {
-        case kKeyLeft: d.StepUpper(false); break;
-        case kKeyRight: d.StepUpper(true); break;
-        case kKeyUp: d.UpperPad(Pad::Up); break;
-        case kKeyDown: d.UpperPad(Pad::Down); break;
-        case kKeyAction: d.CentreAction(); break;
-        default: break;
-        }
+    Move move = Move::Centre;
+    if (!MoveOfKey(key, move))
         return;
-    }
-    switch (key) {
-    case kKeyLeft: d.StepLower(false); break;
-    case kKeyRight: d.StepLower(true); break;
-    case kKeyUp: d.LowerPad(Pad::Up); break;
-    case kKeyDown: d.LowerPad(Pad::Down); break;
-    default: break;
-    }
+    MoveOn(d, d.KeysOnUpper(), move);
 }

@@ -16,24 +16,23 @@ TEST(ScreenTable, EachFlagSelectsItsOwnScreenForStepping)
     CColourSet day;
     CColourSet night;
     CSettings settings(day, night);
-    for (const UpperScreenEntry& entry : UpperScreenTable()) {
-        SCOPED_TRACE(entry.name);
-        std::fill(std::begin(settings.m_upperScreens), std::end(settings.m_upperScreens), 0);
-        settings.m_upperScreens[entry.flag] = 1;
-        for (int from = 1; from <= kScreensPerArea; ++from) {
-            EXPECT_EQ(settings.NextUpperScreen(from), entry.id) << from;
-            EXPECT_EQ(settings.PrevUpperScreen(from), entry.id) << from;
+    const auto check = [](const auto& table, auto& flags, const auto& next, const auto& prev) {
+        for (const auto& entry : table) {
+            SCOPED_TRACE(entry.name);
+            std::fill(std::begin(flags), std::end(flags), 0);
+            flags[entry.flag] = 1;
+            for (int from = 1; from <= kScreensPerArea; ++from) {
+                EXPECT_EQ(next(from), entry.id) << from;
+                EXPECT_EQ(prev(from), entry.id) << from;
+            }
         }
-    }
-    for (const LowerScreenEntry& entry : LowerScreenTable()) {
-        SCOPED_TRACE(entry.name);
-        std::fill(std::begin(settings.m_lowerScreens), std::end(settings.m_lowerScreens), 0);
-        settings.m_lowerScreens[entry.flag] = 1;
-        for (int from = 1; from <= kScreensPerArea; ++from) {
-            EXPECT_EQ(settings.NextLowerScreen(from), entry.id) << from;
-            EXPECT_EQ(settings.PrevLowerScreen(from), entry.id) << from;
-        }
-    }
+    };
+    check(
+        UpperScreenTable(), settings.m_upperScreens, [&](int s) { return settings.NextUpperScreen(s); },
+        [&](int s) { return settings.PrevUpperScreen(s); });
+    check(
+        LowerScreenTable(), settings.m_lowerScreens, [&](int s) { return settings.NextLowerScreen(s); },
+        [&](int s) { return settings.PrevLowerScreen(s); });
 }
 
 TEST(ScreenTable, ANumberNoScreenHasIsAnEmptyAreaNothingRedraws)
