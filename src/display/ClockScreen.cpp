@@ -149,11 +149,7 @@ void DrawClockScreen(platform::Surface& surface, const ScreenColours& colours, c
     if (model.sun != nullptr)
         DrawRiseSetTicks(surface, *model.sun, kYellow);
 
-    char timeText[16] = "";
-    char dateText[16] = "";
-    model.gps.GetTimeText(timeText);
-    model.gps.GetDateText(dateText);
-    const CTimeDate now = ScreenMoment(timeText, dateText, model.clock, model.timeOffset);
+    const CTimeDate now = ReceiverMoment(model.gps, model.clock, model.timeOffset);
     int h = 0;
     int m = 0;
     int s = 0;

@@ -8,7 +8,6 @@
 #include "display/MainDisplay.h"
 #include "display/PressedFeedback.h"
 #include "display/ScreenMoment.h"
-#include "gps/GpsInterface.h"
 
 namespace {
 
@@ -45,11 +44,7 @@ void BodyColumn(platform::Surface& surface, const CBodyPosition& body, int x)
 void DrawDateScreen(platform::Surface& surface, const ScreenColours& colours, const MainDisplayModel& model,
                     int pressedZone)
 {
-    char timeText[16] = "";
-    char dateText[16] = "";
-    model.gps.GetTimeText(timeText);
-    model.gps.GetDateText(dateText);
-    const CTimeDate now = ScreenMoment(timeText, dateText, model.clock, model.timeOffset);
+    const CTimeDate now = ReceiverMoment(model.gps, model.clock, model.timeOffset);
 
     surface.FillRect({0, 0, 240, 100}, colours.background);
     surface.SetTextColour(colours.text);

@@ -1,26 +1,17 @@
 #include "display/MainDisplay.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "alarms/AlarmList.h"
 #include "app/Settings.h"
-#include "display/AccelerationScreen.h"
-#include "display/ClockScreen.h"
-#include "display/MapScreen.h"
 #include "display/PressedFeedback.h"
-#include "display/SatelliteScreens.h"
-#include "display/ScreenMath.h"
-#include "display/SpeedScreen.h"
+#include "display/Screens.h"
 #include "display/StatusBand.h"
-#include "motion/CarSetup.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "motion/MotionHistory.h"
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakRecorder.h"
 #include "navigation/TrakStore.h"
-#include "navigation/WaypointList.h"
 #include "platform/SpaceNotice.h"
 
 namespace {
@@ -62,7 +53,6 @@ unsigned CMainDisplay::OnRmc()
 
 unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
 {
-    unsigned areas = kAreaBand;
     // The fix of the event's own sentence: when the window fell behind, the
     // store already holds later ones. One no longer kept is not recorded.
     FixSnapshot reported;
@@ -71,47 +61,55 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
     case WM_GPS_GGA:
         if (known)
             RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_GGA, m_model.journal);
-        if (m_lowerScreen == 3)
-            areas |= kAreaLower;
         break;
-    case WM_GPS_GSV:
-        if (m_upperScreen == 1)
-            areas |= kAreaUpper;
-        if (m_lowerScreen == 1)
-            areas |= kAreaLower;
-        break;
+    case WM_GPS_GSV: break;
     case WM_GPS_RMC:
         if (known) {
             RecordGpsEvent(m_model.presentTrak, reported, WM_GPS_RMC, m_model.journal);
             m_model.motion.Update(reported.speedMps, reported.course, reported.utcTime);
         }
-        if (m_upperScreen >= 2 && m_upperScreen <= 5)
-            areas |= kAreaUpper;
-        if (m_lowerScreen == 2 || m_lowerScreen == 4 || m_lowerScreen == 5)
-            areas |= kAreaLower;
         break;
     default:
         return kAreaNone;
     }
+    unsigned areas = kAreaBand;
+    const unsigned redraw = RedrawEventOf(event);
+    if ((UpperScreenOf(m_upperScreen).redrawnBy & redraw) != 0)
+        areas |= kAreaUpper;
+    if ((LowerScreenOf(m_lowerScreen).redrawnBy & redraw) != 0)
+        areas |= kAreaLower;
     m_noDataTicks = 0;
     return areas;
 }
 
 void CMainDisplay::DrawAreas(unsigned areas, bool bandFirst)
 {
-    // Drawing the band may switch day and night colours. An epoch drawn at
-    // once puts it first, so its screens show the switch as well (drawn one
-    // event at a time, an epoch's first event drew the band before the
-    // screens that its later events drew); a single event keeps the band last.
+    // The sky's upkeep may switch between the day and night colours; it runs
+    // just before the band is drawn. An epoch drawn at once puts the band
+    // first, so its screens show the switch as well (drawn one event at a
+    // time, an epoch's first event drew the band before the screens that its
+    // later events drew); a single event keeps the band last. The band itself
+    // shows the set in use as the event's drawing began, and a switch from its
+    // next redraw.
+    const ScreenColours bandColours = ScreenColours::From(m_model.settings);
     const bool band = (areas & kAreaBand) != 0;
-    if (band && bandFirst)
-        DrawBand();
+    if (band && bandFirst) {
+        KeepSkyCurrent();
+        DrawBand(bandColours);
+    }
     if ((areas & kAreaUpper) != 0)
         DrawUpper();
     if ((areas & kAreaLower) != 0)
         DrawLower();
-    if (band && !bandFirst)
-        DrawBand();
+    if (band && !bandFirst) {
+        KeepSkyCurrent();
+        DrawBand(bandColours);
+    }
+}
+
+void CMainDisplay::KeepSkyCurrent()
+{
+    ::KeepSkyCurrent(m_model.settings, m_model.gps, m_model.sky, m_model.clock);
 }
 
 TickActions CMainDisplay::OnMonitorTick()
@@ -154,72 +152,64 @@ int CMainDisplay::TicksUntilChange() const
 void CMainDisplay::DrawUpper()
 {
     const ScreenColours colours = ScreenColours::From(m_model.settings);
-    platform::Surface& surface = m_surfaces.upper;
-    if (m_upperScreen == 2)
-        return CMapScreen(m_mapZoom).Draw(surface, colours, m_model, m_homePressed, m_padZone);
-    if (m_upperScreen == 5)
-        return DrawClockScreen(surface, colours, m_model, m_homePressed, m_padZone);
-    if (m_upperScreen == 1) {
-        SatInfo sats[kSatSlots];
-        UpperSatellitesInput in;
-        in.satCount = m_model.gps.GetSatelliteTable(sats);
-        in.sats = sats;
-        in.power = m_model.power;
-        in.homePressed = m_homePressed;
-        in.padZone = m_padZone;
-        DrawUpperSatellites(surface, colours, in);
-        return;
-    }
-    if (m_upperScreen == 3)
-        return DrawSpeedUpper();
-    if (m_upperScreen == 4)
-        return DrawAccelerationUpper();
-    surface.FillRect({0, 0, 240, 180}, colours.background);
-    DrawButtonCell(surface, 200, 0, kBitmapHome, m_homePressed, colours.background);
-    surface.SetBrush(colours.background);
-    DrawUpperPadHighlight(surface, m_padZone, colours.background);
-}
-
-void CMainDisplay::DrawSpeedUpper()
-{
-    static const CCarSetup kNoGears;
-    const CMotionHistory& motion = m_model.motion;
-    SpeedScreenInput in;
-    in.speed = RoundToInt(motion.CurrentSpeed());
-    in.maxSpeed = motion.MaxSpeed();
-    in.recentPeak = motion.RecentPeakSpeed();
-    in.longitudinal = motion.LongitudinalAccel();
-    in.markedSpeed = m_markedSpeed;
-    in.homePressed = m_homePressed;
-    in.padZone = m_padZone;
-    const CSpeedGauge gauge(m_model.settings, m_model.carSetup != nullptr ? *m_model.carSetup : kNoGears);
-    gauge.Draw(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
-}
-
-void CMainDisplay::DrawAccelerationUpper()
-{
-    const CMotionHistory& motion = m_model.motion;
-    AccelerationInput in;
-    in.longitudinal = motion.LongitudinalAccel();
-    in.lateral = motion.LateralAccel();
-    in.maxLongitudinal = motion.MaxLongitudinal();
-    in.minLongitudinal = motion.MinLongitudinal();
-    in.maxLateral = motion.MaxLateral();
-    in.minLateral = motion.MinLateral();
-    in.homePressed = m_homePressed;
-    in.padZone = m_padZone;
-    DrawAccelerationScreen(m_surfaces.upper, ScreenColours::From(m_model.settings), in);
+    UpperScreenOf(m_upperScreen)
+        .draw({m_surfaces.upper, colours, m_model, m_mapZoom, m_markedSpeed, m_homePressed, m_padZone});
 }
 
 void CMainDisplay::ClearPresses()
 {
     m_homePressed = false;
-    m_mapButtonPressed = false;
     m_lockButtonPressed = false;
     m_lightsButtonPressed = false;
     m_padZone = 0;
-    m_bandZone = 0;
+    m_bandZone = BandZone::None;
     m_model.lowerScreens.m_pressedZone = 0;
+}
+
+unsigned CMainDisplay::PressHome()
+{
+    m_homePressed = true;
+    return DrawHomeButton();
+}
+
+unsigned CMainDisplay::PressSave()
+{
+    if (m_upperScreen != UpperScreen::Map)
+        return kAreaNone;
+    return DrawSaveButton();
+}
+
+// A press outside the pads keeps the zone an earlier one noted, and its
+// feedback is drawn again.
+unsigned CMainDisplay::PressUpperPad(int zone)
+{
+    if (zone != 0)
+        m_padZone = zone;
+    return m_padZone != 0 ? DrawUpperPad() : kAreaNone;
+}
+
+unsigned CMainDisplay::PressLowerPad(int zone)
+{
+    int& pressed = m_model.lowerScreens.m_pressedZone;
+    if (zone != 0)
+        pressed = zone;
+    return pressed != 0 ? DrawLowerPad() : kAreaNone;
+}
+
+int CMainDisplay::LowerPadPressed() const
+{
+    return m_model.lowerScreens.m_pressedZone;
+}
+
+void CMainDisplay::PressBand(BandZone zone)
+{
+    if (zone == BandZone::None)
+        return;
+    m_bandZone = zone;
+    if (zone == BandZone::Lights)
+        m_lightsButtonPressed = true;
+    if (zone == BandZone::Lock)
+        m_lockButtonPressed = true;
 }
 
 unsigned CMainDisplay::DrawHomeButton()
@@ -250,33 +240,47 @@ unsigned CMainDisplay::DrawLowerPad()
     return kAreaLower;
 }
 
-void CMainDisplay::CentreAction()
+void CMainDisplay::UpperPad(Pad pad)
 {
-    switch (m_upperScreen) {
-    case 2: {
-        TrakPoint newest;
-        if (m_model.waypoints != nullptr && m_model.gps.IsFixValid() && m_model.presentTrak.GetNewest(newest))
-            m_model.waypoints->AddAutoWaypoint(newest.lat, newest.lon);
-        return;
-    }
-    case 3: m_model.motion.ResetMaxSpeed(); return;
-    case 4: m_model.motion.ResetAccelExtremes(); return;
-    default: return;
+    if (const auto act = UpperScreenOf(m_upperScreen).pad) {
+        UpperPadTarget target{m_model, m_mapZoom, m_markedSpeed};
+        act(target, pad);
     }
 }
 
-void CMainDisplay::MarkNextAlarmAbove()
+void CMainDisplay::LowerPad(Pad pad)
 {
-    double value = m_markedSpeed;
-    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueAbove(value);
-    m_markedSpeed = found ? value : -1.0;
+    if (const auto act = LowerScreenOf(m_lowerScreen).pad)
+        act(m_model.lowerScreens, pad);
 }
 
-void CMainDisplay::MarkNextAlarmBelow()
+void CMainDisplay::StepUpper(bool next)
 {
-    double value = m_markedSpeed < 0.0 ? 1000000.0 : m_markedSpeed;
-    const bool found = m_model.alarms != nullptr && m_model.alarms->NextValueBelow(value);
-    m_markedSpeed = found ? value : -1.0;
+    const CSettings& settings = m_model.settings;
+    m_upperScreen = next ? settings.NextUpperScreen(m_upperScreen) : settings.PrevUpperScreen(m_upperScreen);
+}
+
+void CMainDisplay::StepLower(bool next)
+{
+    const CSettings& settings = m_model.settings;
+    m_lowerScreen = next ? settings.NextLowerScreen(m_lowerScreen) : settings.PrevLowerScreen(m_lowerScreen);
+}
+
+void CMainDisplay::ShowClockAndDate()
+{
+    m_upperScreen = UpperScreen::Clock;
+    m_lowerScreen = LowerScreen::Date;
+}
+
+void CMainDisplay::ShowSatellites()
+{
+    m_upperScreen = UpperScreen::Satellites;
+    m_lowerScreen = LowerScreen::Satellites;
+}
+
+void CMainDisplay::NextBandMode()
+{
+    m_bandMode = m_bandMode % kBandModes + 1;
 }
 
 void CMainDisplay::DrawLower()
@@ -285,6 +289,11 @@ void CMainDisplay::DrawLower()
 }
 
 void CMainDisplay::DrawBand()
+{
+    DrawBand(ScreenColours::From(m_model.settings));
+}
+
+void CMainDisplay::DrawBand(const ScreenColours& colours)
 {
     StatusBandInput in;
     in.mode = m_bandMode;
@@ -297,5 +306,5 @@ void CMainDisplay::DrawBand()
         in.distToNext = m_model.routeProgress->GetDistToNext();
         in.distFromPrev = m_model.routeProgress->GetDistFromPrev();
     }
-    DrawStatusBand(m_surfaces.band, m_model.settings, m_model.gps, m_model.sky, in);
+    DrawStatusBand(m_surfaces.band, colours, m_model.settings, m_model.gps, m_model.sky, in);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/LowerScreens.h"
+#include "display/Screens.h"
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 
@@ -38,7 +39,7 @@ struct MainDisplayModel {
     CWaypointList* waypoints = nullptr;  // automatic waypoints from the Map screen
     CDriveJournal* journal = nullptr;  // keeps the drive on disk; none when switched off
     const CCarSetup* carSetup = nullptr;  // gear marks on the Speed screen
-    const SkyModel* sky = nullptr;  // sun and moon kept by the band; none: always day
+    const SkyModel* sky = nullptr;  // sun and moon kept before each band redraw; none: always day
     const CRouteProgress* routeProgress = nullptr;  // the band's route distances
     // What the map, clock, date and heading screens show; each is left out
     // of the picture while absent.
@@ -66,6 +67,9 @@ struct TickActions {
     bool dataLost = false;  // stop the timer, post WM_GPS_PAUSED with reason 1 to itself
 };
 
+// The parts of the status band a finger can be on.
+enum class BandZone { None, Lights, Centre, Lock };
+
 class CMainDisplay {
 public:
     CMainDisplay(const MainDisplayModel& model, const DisplaySurfaces& surfaces);
@@ -92,45 +96,75 @@ public:
     // comes while a finger is down (its release never reaches the screens).
     void ClearPresses();
 
+    // Each area drawn from the state as it is; drawing changes none of it.
     void DrawUpper();
     void DrawLower();
     void DrawBand();
 
+    // A finger down: each press notes its place and returns the areas whose
+    // pressed feedback it drew over the picture as it is.
+    unsigned PressHome();
+    unsigned PressSave();  // only the Map screen has the button
+    unsigned PressUpperPad(int zone);  // 1 up, 2 right, 3 down, 4 left, 5 centre; 0: none here
+    unsigned PressLowerPad(int zone);  // 1 up, 2 right, 3 down, 4 left; 0: none here
+    void PressBand(BandZone zone);
+    // The pads and band zone pressed since the last release (0, None: none).
+    int UpperPadPressed() const { return m_padZone; }
+    int LowerPadPressed() const;
+    BandZone BandPressed() const { return m_bandZone; }
+    bool HomePressed() const { return m_homePressed; }
+
+    // Which area the direction and action keys work on: the one last touched.
+    void AimKeys(bool atUpper) { m_keysOnUpper = atUpper; }
+    bool KeysOnUpper() const { return m_keysOnUpper; }
+
+    // What the screen shown does on a pad or key, as its entry in the screen table says.
+    void UpperPad(Pad pad);
+    void LowerPad(Pad pad);
+    void CentreAction() { UpperPad(Pad::Centre); }
+    // The side pads and keys: the next or previous screen the settings select.
+    void StepUpper(bool next);
+    void StepLower(bool next);
+    // The band's buttons: the headlight shows the Clock over the Date, the
+    // satellite button the Satellites screens; its centre steps its mode.
+    void ShowClockAndDate();
+    void ShowSatellites();
+    void NextBandMode();
+
+    // The map's scale, 2^zoom metres a pixel.
+    float MapZoom() const { return m_mapZoom; }
+    void SetMapZoom(float zoom) { m_mapZoom = zoom; }
+    double MarkedSpeed() const { return m_markedSpeed; }
+    int NoDataTicks() const { return m_noDataTicks; }
+
+    // The screens shown and the band's mode; the start-up options and the
+    // renderer set them directly.
+    int m_upperScreen = UpperScreen::Satellites;
+    int m_lowerScreen = LowerScreen::Satellites;
+    int m_bandMode = BandMode::LocalTime;
+
+private:
+    // The sun and moon and the day or night colours brought to the receiver's
+    // moment: the upkeep of each event that redraws the band, before it is drawn.
+    void KeepSkyCurrent();
+    void DrawBand(const ScreenColours& colours);
     // Pressed feedback drawn over the areas as they are; each returns the area.
     unsigned DrawHomeButton();
     unsigned DrawSaveButton();
     unsigned DrawUpperPad();
     unsigned DrawLowerPad();
 
-    // The centre pad's action on the upper screen shown.
-    void CentreAction();
-    // Steps the speed value marked on the Speed screen through the alarms' values.
-    void MarkNextAlarmAbove();
-    void MarkNextAlarmBelow();
-
-    CLowerScreens& LowerScreens() { return m_model.lowerScreens; }
-    const CSettings& Settings() const { return m_model.settings; }
-
-    int m_upperScreen = 1;
-    int m_lowerScreen = 1;
-    int m_bandMode = 1;
+    MainDisplayModel m_model;
+    DisplaySurfaces m_surfaces;
     float m_mapZoom = 5.0f;
     bool m_homePressed = false;
-    bool m_mapButtonPressed = false;
     bool m_lockButtonPressed = false;
     bool m_lightsButtonPressed = false;
     int m_padZone = 0;
-    int m_bandZone = 0;
+    BandZone m_bandZone = BandZone::None;
     bool m_keysOnUpper = true;
     double m_markedSpeed = -1.0;
     int m_noDataTicks = 0;
     int m_upperCycleTicks = 0;
     int m_lowerCycleTicks = 0;
-
-private:
-    void DrawSpeedUpper();
-    void DrawAccelerationUpper();
-
-    MainDisplayModel m_model;
-    DisplaySurfaces m_surfaces;
 };

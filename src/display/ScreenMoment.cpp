@@ -1,6 +1,7 @@
 #include "display/ScreenMoment.h"
 
 #include "astro/LocalTimeOffset.h"
+#include "gps/GpsInterface.h"
 
 CTimeDate ScreenMoment(const char* timeText, const char* dateText, const platform::Clock* clock,
                        const LocalTimeOffset* offset)
@@ -10,4 +11,13 @@ CTimeDate ScreenMoment(const char* timeText, const char* dateText, const platfor
     if (offset != nullptr)
         offset->ToLocal(moment);
     return moment;
+}
+
+CTimeDate ReceiverMoment(const CGpsInterface& gps, const platform::Clock* clock, const LocalTimeOffset* offset)
+{
+    char timeText[16] = "";
+    char dateText[16] = "";
+    gps.GetTimeText(timeText);
+    gps.GetDateText(dateText);
+    return ScreenMoment(timeText, dateText, clock, offset);
 }

@@ -10,7 +10,10 @@ namespace platform {
 class Clock;
 }
 struct LocalTimeOffset;
+class CGpsInterface;
 
 // Without a clock the device's; without an offset the moment stays UTC.
 CTimeDate ScreenMoment(const char* timeText, const char* dateText, const platform::Clock* clock,
                        const LocalTimeOffset* offset);
+// The same of the receiver's latest time and date.
+CTimeDate ReceiverMoment(const CGpsInterface& gps, const platform::Clock* clock, const LocalTimeOffset* offset);

@@ -10,6 +10,7 @@
 #include "display/PressedFeedback.h"
 #include "display/ScreenColours.h"
 #include "display/ScreenMoment.h"
+#include "display/Screens.h"
 #include "gps/GpsInterface.h"
 
 namespace {
@@ -25,14 +26,14 @@ void DrawCentreText(platform::Surface& surface, const CSettings& settings, const
 {
     char text[64];
     switch (in.mode) {
-    case 2:
+    case BandMode::Speed:
         settings.GetSpeedUnitName(text);
         surface.DrawText(text, kCentre, platform::kTextRight | platform::kTextBottom | kOneLine);
         std::snprintf(text, sizeof text, "%.1f", std::isfinite(in.speed) ? in.speed : 0.0);
         surface.SelectFont(platform::FontId::Large);
         surface.DrawText(text, kCentre, platform::kTextCenter | platform::kTextVCenter | kOneLine);
         return;
-    case 3: {
+    case BandMode::Route: {
         settings.GetDistanceUnitName(text);
         surface.DrawText(text, kCentre, platform::kTextRight | platform::kTextBottom | kOneLine);
         const double factor = settings.m_distFactor;
@@ -51,6 +52,39 @@ void DrawCentreText(platform::Surface& surface, const CSettings& settings, const
     }
 }
 
+struct ReceiverTexts {
+    char time[9];
+    char date[9];
+};
+
+ReceiverTexts ReadTexts(const CGpsInterface& gps)
+{
+    ReceiverTexts texts;
+    gps.GetTimeText(texts.time);
+    gps.GetDateText(texts.date);
+    return texts;
+}
+
+// The receiver's moment: its texts and, from them, the local time.
+struct GpsMoment {
+    GpsMoment(const CGpsInterface& gps, const SkyModel* sky, const platform::Clock* clock)
+        : texts(ReadTexts(gps)),
+          local(ScreenMoment(texts.time, texts.date, clock, sky != nullptr ? &sky->offset : nullptr))
+    {
+    }
+
+    // A date and a time to decide by and the sun's rise and set to decide against.
+    bool CanTellNight(const SkyModel* sky) const
+    {
+        return sky != nullptr && IsCompleteTimeText(texts.time) && IsCompleteDateText(texts.date) &&
+               sky->sun.HasRiseSet();
+    }
+    bool IsNight(const SkyModel* sky) const { return CanTellNight(sky) && ::IsNight(local, sky->sun); }
+
+    ReceiverTexts texts;
+    CTimeDate local;
+};
+
 }  // namespace
 
 void FormatBandDistance(double distance, char* text, int size)
@@ -65,22 +99,35 @@ void FormatBandDistance(double distance, char* text, int size)
     std::snprintf(text, static_cast<std::size_t>(size), format, distance);
 }
 
-void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsInterface& gps, const SkyModel* sky,
-                    const StatusBandInput& in)
+void KeepSkyCurrent(CSettings& settings, const CGpsInterface& gps, const SkyModel* sky, const platform::Clock* clock)
 {
-    char timeText[9];
-    char dateText[9];
-    gps.GetTimeText(timeText);
-    gps.GetDateText(dateText);
-    const CTimeDate localNow = ScreenMoment(timeText, dateText, in.clock, sky != nullptr ? &sky->offset : nullptr);
+    if (sky == nullptr)
+        return;
+    const GpsMoment moment(gps, sky, clock);
+    if (gps.IsFixValid()) {
+        char lat[12];
+        char lon[13];
+        gps.GetLatText(lat);
+        gps.GetLonText(lon);
+        const GpsTexts texts{moment.texts.date, moment.texts.time, lat, lon};
+        UpdateSunAndMoon(sky->astronomy, sky->moonSearch, texts, moment.local, sky->offset, sky->sun, sky->moon);
+    }
+    // Until the receiver has given a date and a time there is no moment to
+    // decide by, and until a fix has given the sun's rise and set nothing to
+    // decide against: the colours stay as they are.
+    if (moment.CanTellNight(sky))
+        settings.SetNight(moment.IsNight(sky) ? 1 : 0);
+}
 
-    // One colour set for the whole band: a switch at sunset shows from the next redraw.
-    const ScreenColours colours = ScreenColours::From(settings);
+void DrawStatusBand(platform::Surface& surface, const ScreenColours& colours, const CSettings& settings,
+                    const CGpsInterface& gps, const SkyModel* sky, const StatusBandInput& in)
+{
+    const GpsMoment moment(gps, sky, in.clock);
     surface.FillRect({0, 0, 240, 40}, colours.background);
     surface.SelectFont(platform::FontId::Small);
     surface.SetTextColour(colours.text);
     surface.SetBackgroundOpaque(false);
-    DrawCentreText(surface, settings, in, localNow);
+    DrawCentreText(surface, settings, in, moment.local);
     if (in.notice != nullptr) {
         surface.FillRect(kNotice, colours.background);
         surface.SelectFont(platform::FontId::Small);
@@ -88,29 +135,12 @@ void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsI
         surface.DrawText(in.notice, kNotice, platform::kTextCenter | kOneLine);
     }
 
-    const bool fix = gps.IsFixValid();
-    if (fix && sky != nullptr) {
-        char lat[12];
-        char lon[13];
-        gps.GetLatText(lat);
-        gps.GetLonText(lon);
-        const GpsTexts texts{dateText, timeText, lat, lon};
-        UpdateSunAndMoon(sky->astronomy, sky->moonSearch, texts, localNow, sky->offset, sky->sun, sky->moon);
-    }
-
-    // Until the receiver has given a date and a time there is no moment to
-    // decide by, and until a fix has given the sun's rise and set nothing to
-    // decide against: the colours stay as they are.
-    const bool known = sky != nullptr && IsCompleteTimeText(timeText) && IsCompleteDateText(dateText) &&
-                       sky->sun.HasRiseSet();
-    const bool night = known && IsNight(localNow, sky->sun);
-    if (known)
-        settings.SetNight(night ? 1 : 0);
-    if (night)
+    // The headlight tells night whatever the colour mode.
+    if (moment.IsNight(sky))
         DrawButtonCell(surface, 0, 0, kBitmapHeadlightGreen, in.lightsPressed, Rgb(0, 255, 0));
     else
         DrawButtonCell(surface, 0, 0, kBitmapHeadlightGrey, in.lightsPressed, colours.background);
 
-    DrawButtonCell(surface, 200, 0, fix ? kBitmapSatelliteSignal : kBitmapSatelliteCrossed, in.lockPressed,
-                   colours.background);
+    DrawButtonCell(surface, 200, 0, gps.IsFixValid() ? kBitmapSatelliteSignal : kBitmapSatelliteCrossed,
+                   in.lockPressed, colours.background);
 }

@@ -1,9 +1,12 @@
 // The status band between the upper and the lower screen: the headlight
 // button, a centre text (local time, speed or route distances) and the
-// satellite button. Its redraw is also where the sun and moon are kept current
-// and where the display switches between the day and the night colours.
+// satellite button. Before each redraw the band's upkeep keeps the sun and
+// moon current and switches the display between the day and night colours;
+// the drawing itself only reads them.
 #pragma once
 
+#include "display/ScreenColours.h"
+#include "display/Screens.h"
 #include "platform/Surface.h"
 
 class CAstronomy;
@@ -26,7 +29,7 @@ struct SkyModel {
 };
 
 struct StatusBandInput {
-    int mode = 1;  // 1 local time, 2 speed, 3 route distances
+    int mode = BandMode::LocalTime;
     bool lightsPressed = false;
     bool lockPressed = false;
     double speed = 0.0;  // current speed, display units
@@ -42,6 +45,17 @@ struct StatusBandInput {
 // none from there on.
 void FormatBandDistance(double distance, char* text, int size);
 
-// Without sky objects the band draws as by day and keeps nothing current.
-void DrawStatusBand(platform::Surface& surface, CSettings& settings, const CGpsInterface& gps, const SkyModel* sky,
-                    const StatusBandInput& in);
+// The sun and moon brought to the receiver's moment (with a fix), and the
+// day or night colours chosen by them (once the sun's rise and set are
+// known). Without sky objects it keeps nothing.
+void KeepSkyCurrent(CSettings& settings, const CGpsInterface& gps, const SkyModel* sky, const platform::Clock* clock);
+
+// The band in the colours given. Without sky objects it draws as by day.
+void DrawStatusBand(platform::Surface& surface, const ScreenColours& colours, const CSettings& settings,
+                    const CGpsInterface& gps, const SkyModel* sky, const StatusBandInput& in);
+// The band in the colours in use.
+inline void DrawStatusBand(platform::Surface& surface, const CSettings& settings, const CGpsInterface& gps,
+                           const SkyModel* sky, const StatusBandInput& in)
+{
+    DrawStatusBand(surface, ScreenColours::From(settings), settings, gps, sky, in);
+}

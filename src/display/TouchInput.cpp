@@ -1,6 +1,9 @@
 #include "display/TouchInput.h"
 
+#include <cstddef>
+
 #include "display/MainDisplay.h"
+#include "display/Screens.h"
 
 namespace {
 
@@ -27,53 +30,56 @@ constexpr Zone kLightsButton{0, 180, 40, 220};
 constexpr Zone kBandCentre{40, 180, 200, 220};
 constexpr Zone kLockButton{200, 180, 240, 220};
 
-constexpr int kMap = 2;
-constexpr int kSpeed = 3;
-constexpr int kLowerSpeed = 2;
-constexpr int kLowerAltitude = 3;
-
-void UpperUp(CMainDisplay& d)
+// The zone of a pad set holding the point, numbered from 1; 0 for none.
+template <std::size_t N>
+int PadAt(const Zone (&pads)[N], int x, int y)
 {
-    if (d.m_upperScreen == kMap && d.m_mapZoom < 15.0f)
-        d.m_mapZoom += 1.0f;
-    else if (d.m_upperScreen == kSpeed)
-        d.MarkNextAlarmAbove();
+    for (std::size_t i = 0; i < N; ++i) {
+        if (pads[i].Holds(x, y))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
-void UpperDown(CMainDisplay& d)
+BandZone BandAt(int x, int y)
 {
-    if (d.m_upperScreen == kMap && d.m_mapZoom > 2.0f)
-        d.m_mapZoom -= 1.0f;
-    else if (d.m_upperScreen == kSpeed)
-        d.MarkNextAlarmBelow();
+    if (kLightsButton.Holds(x, y))
+        return BandZone::Lights;
+    if (kBandCentre.Holds(x, y))
+        return BandZone::Centre;
+    if (kLockButton.Holds(x, y))
+        return BandZone::Lock;
+    return BandZone::None;
 }
 
-void LowerUp(CMainDisplay& d)
+// What a pad or a key asks of an area; pad zone n is move n - 1.
+enum class Move { Up, Right, Down, Left, Centre };
+
+// Up, down and the centre go to the screen shown, as its table entry says
+// (no lower screen acts on the centre); left and right step the screens.
+void MoveOn(CMainDisplay& d, bool upper, Move move)
 {
-    CLowerScreens& lower = d.LowerScreens();
-    if (d.m_lowerScreen == kLowerSpeed && lower.m_speedMode < 4)
-        ++lower.m_speedMode;
-    else if (d.m_lowerScreen == kLowerAltitude && lower.m_altitudeMode < 4)
-        ++lower.m_altitudeMode;
+    const auto pad = [&d, upper](Pad p) { upper ? d.UpperPad(p) : d.LowerPad(p); };
+    const auto step = [&d, upper](bool next) { upper ? d.StepUpper(next) : d.StepLower(next); };
+    switch (move) {
+    case Move::Up: pad(Pad::Up); return;
+    case Move::Right: step(true); return;
+    case Move::Down: pad(Pad::Down); return;
+    case Move::Left: step(false); return;
+    case Move::Centre: pad(Pad::Centre); return;
+    }
 }
 
-void LowerDown(CMainDisplay& d)
+bool MoveOfKey(int key, Move& move)
 {
-    CLowerScreens& lower = d.LowerScreens();
-    if (d.m_lowerScreen == kLowerSpeed && lower.m_speedMode > 0)
-        --lower.m_speedMode;
-    else if (d.m_lowerScreen == kLowerAltitude && lower.m_altitudeMode > 0)
-        --lower.m_altitudeMode;
-}
-
-void StepUpper(CMainDisplay& d, bool next)
-{
-    d.m_upperScreen = next ? d.Settings().NextUpperScreen(d.m_upperScreen) : d.Settings().PrevUpperScreen(d.m_upperScreen);
-}
-
-void StepLower(CMainDisplay& d, bool next)
-{
-    d.m_lowerScreen = next ? d.Settings().NextLowerScreen(d.m_lowerScreen) : d.Settings().PrevLowerScreen(d.m_lowerScreen);
+    switch (key) {
+    case kKeyUp: move = Move::Up; return true;
+    case kKeyRight: move = Move::Right; return true;
+    case kKeyDown: move = Move::Down; return true;
+    case kKeyLeft: move = Move::Left; return true;
+    case kKeyAction: move = Move::Centre; return true;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -82,95 +88,45 @@ unsigned TouchPress(CMainDisplay& d, int x, int y)
 {
     unsigned drawn = kAreaNone;
     if (kUpperArea.Holds(x, y))
-        d.m_keysOnUpper = true;
+        d.AimKeys(true);
     if (kLowerArea.Holds(x, y))
-        d.m_keysOnUpper = false;
-    if (kHomePress.Holds(x, y)) {
-        d.m_homePressed = true;
-        drawn |= d.DrawHomeButton();
-    }
-    if (kSaveButton.Holds(x, y) && d.m_upperScreen == kMap) {
-        d.m_mapButtonPressed = true;
-        drawn |= d.DrawSaveButton();
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (kUpperPads[i].Holds(x, y))
-            d.m_padZone = i + 1;
-    }
-    if (d.m_padZone != 0)
-        drawn |= d.DrawUpperPad();
-    for (int i = 0; i < 4; ++i) {
-        if (kLowerPads[i].Holds(x, y))
-            d.LowerScreens().m_pressedZone = i + 1;
-    }
-    if (d.LowerScreens().m_pressedZone != 0)
-        drawn |= d.DrawLowerPad();
-    if (kLightsButton.Holds(x, y)) {
-        d.m_lightsButtonPressed = true;
-        d.m_bandZone = 4;
-    }
-    if (kBandCentre.Holds(x, y))
-        d.m_bandZone = 5;
-    if (kLockButton.Holds(x, y)) {
-        d.m_lockButtonPressed = true;
-        d.m_bandZone = 2;
-    }
+        d.AimKeys(false);
+    if (kHomePress.Holds(x, y))
+        drawn |= d.PressHome();
+    if (kSaveButton.Holds(x, y))
+        drawn |= d.PressSave();
+    drawn |= d.PressUpperPad(PadAt(kUpperPads, x, y));
+    drawn |= d.PressLowerPad(PadAt(kLowerPads, x, y));
+    d.PressBand(BandAt(x, y));
     return drawn;
 }
 
 TouchAction TouchRelease(CMainDisplay& d, int x, int y)
 {
     TouchAction action = TouchAction::None;
-    const int pad = d.m_padZone;
-    const int lower = d.LowerScreens().m_pressedZone;
+    const int pad = d.UpperPadPressed();
+    const int lower = d.LowerPadPressed();
+    const BandZone band = d.BandPressed();
     if (kHomeRelease.Holds(x, y))
         action = TouchAction::GoHome;
-    else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y)) {
-        switch (pad) {
-        case 1: UpperUp(d); break;
-        case 2: StepUpper(d, true); break;
-        case 3: UpperDown(d); break;
-        case 4: StepUpper(d, false); break;
-        default: d.CentreAction(); break;
-        }
-    } else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y)) {
-        switch (lower) {
-        case 1: LowerUp(d); break;
-        case 2: StepLower(d, true); break;
-        case 3: LowerDown(d); break;
-        default: StepLower(d, false); break;
-        }
-    } else if (d.m_bandZone == 4 && kLightsButton.Holds(x, y)) {
-        d.m_upperScreen = 5;
-        d.m_lowerScreen = 4;
-    } else if (d.m_bandZone == 5 && kBandCentre.Holds(x, y)) {
-        d.m_bandMode = d.m_bandMode % 3 + 1;
-    } else if (d.m_bandZone == 2 && kLockButton.Holds(x, y)) {
-        d.m_upperScreen = 1;
-        d.m_lowerScreen = 1;
-    }
+    else if (pad != 0 && kUpperPads[pad - 1].Holds(x, y))
+        MoveOn(d, true, static_cast<Move>(pad - 1));
+    else if (lower != 0 && kLowerPads[lower - 1].Holds(x, y))
+        MoveOn(d, false, static_cast<Move>(lower - 1));
+    else if (band == BandZone::Lights && kLightsButton.Holds(x, y))
+        d.ShowClockAndDate();
+    else if (band == BandZone::Centre && kBandCentre.Holds(x, y))
+        d.NextBandMode();
+    else if (band == BandZone::Lock && kLockButton.Holds(x, y))
+        d.ShowSatellites();
     d.ClearPresses();
     return action;
 }
 
 void KeyDown(CMainDisplay& d, int key)
 {
-    if (d.m_keysOnUpper) {
-        switch (key) {
-        case kKeyLeft: StepUpper(d, false); break;
-        case kKeyRight: StepUpper(d, true); break;
-        case kKeyUp: UpperUp(d); break;
-        case kKeyDown: UpperDown(d); break;
-        case kKeyAction: d.CentreAction(); break;
-        default: break;
-        }
+    Move move = Move::Centre;
+    if (!MoveOfKey(key, move))
         return;
-    }
-    switch (key) {
-    case kKeyLeft: StepLower(d, false); break;
-    case kKeyRight: StepLower(d, true); break;
-    case kKeyUp: LowerUp(d); break;
-    case kKeyDown: LowerDown(d); break;
-    default: break;
-    }
+    MoveOn(d, d.KeysOnUpper(), move);
 }

@@ -115,7 +115,10 @@ TEST_F(DriveScreens, BandByNightWithAFix)
     CBodyPosition moon(clock);
     const SkyModel sky{astronomy, search, sun, moon, offset};
     platform::QtSurface surface(240, 40);
-    DrawStatusBand(surface, settings, gps, &sky, {});
+    // The band as an event draws it: the upkeep first, the band in the colours
+    // in use before it.
+    KeepSkyCurrent(settings, gps, &sky, nullptr);
+    DrawStatusBand(surface, colours, settings, gps, &sky, {});
     const QImage& image = surface.Image();
     EXPECT_EQ(image.pixel(0, 0), qRgb(0, 255, 0)) << "the headlight cell turns green by night";
     EXPECT_EQ(image.pixel(239, 0), Expected(colours.background));

@@ -133,7 +133,7 @@ TEST_F(MainDisplayTest, SilenceAsksTheWorkerToPauseThenGivesUp)
     EXPECT_TRUE(a.dataLost) << "after 2.4 s";
 
     display.OnGpsEvent(WM_GPS_GSV);
-    EXPECT_EQ(display.m_noDataTicks, 0) << "any GPS event restarts the count";
+    EXPECT_EQ(display.NoDataTicks(), 0) << "any GPS event restarts the count";
 }
 
 // Periods whose tick count does not fit an int: no overflow, and no change

@@ -113,7 +113,7 @@ TEST_F(ScreenRenders, MapShowsTheDriveAroundTheNewestFix)
 {
     if (!Replay(kDrive, kMovingEpochs))
         GTEST_SKIP() << "no real receiver logs";
-    display->m_mapZoom = 4.0f;
+    display->SetMapZoom(4.0f);
     display->DrawUpper();
     const ScreenColours c = Colours();
     const platform::QtSurface& s = resources.m_upperSurface;
@@ -212,7 +212,7 @@ TEST_F(ScreenRenders, EveryRealLogDrawsEveryScreen)
         for (int i = 0; i < feeder.EpochCount(); ++i) {
             display->m_upperScreen = screens[i % 4][0];
             display->m_lowerScreen = screens[i % 4][1];
-            display->m_mapZoom = static_cast<float>(2 + i % 14);
+            display->SetMapZoom(static_cast<float>(2 + i % 14));
             player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "astro/Astronomy.h"
@@ -245,6 +246,74 @@ TEST_F(StatusBand, ReplayedDriveAcrossSunsetSwitchesToNight)
     banded.OnRmc();
     EXPECT_EQ(settings.m_night, 0);
     EXPECT_EQ(ButtonIcon(0), kBitmapHeadlightGreen);
+}
+
+// What each area's drawing puts on its surface, call by call: the colours
+// that reach the pixels, not the state a call leaves unused.
+std::string Picture(const testsupport::RecordingSurface& surface)
+{
+    std::ostringstream out;
+    for (const DrawCall& c : surface.calls) {
+        const bool text = c.op == "Text";
+        const bool filled = c.op == "FillRect" || c.op == "Pixel";
+        out << c.op << ' ' << c.rect.left << ',' << c.rect.top << ',' << c.rect.right << ',' << c.rect.bottom;
+        for (const platform::Point& p : c.points)
+            out << ' ' << p.x << ',' << p.y;
+        if (text || filled)
+            out << " colour " << c.colour;
+        if (text)
+            out << ' ' << c.text << " font " << static_cast<int>(c.font);
+        if (!text && !filled)
+            out << " pen " << c.pen.colour << " brush " << (c.brushNull ? -1L : static_cast<long>(c.brush))
+                << " bitmap " << c.bitmapId;
+        out << '\n';
+    }
+    return out.str();
+}
+
+// Past sunset with no event since: drawing the areas reads the sky and the
+// colours and changes neither, so any order and any number of redraws give
+// the same pictures; the next event's upkeep is what turns to night.
+TEST_F(StatusBand, DrawingNeitherKeepsTheSkyNorSwitchesTheColours)
+{
+    settings.m_colourMode = kAutoMode;
+    settings.SetNight(0);
+    night.SetBackground(Rgb(0, 0, 64));
+    Feed("GPRMC,180000.000,A,0000.0000,N,00000.0000,E,30.0,90.0,210306,,,A");
+    banded.OnRmc();
+    ASSERT_EQ(settings.m_night, 0);
+    Feed("GPRMC,181000.000,A,0000.0000,N,00000.0000,E,30.0,90.0,210306,,,A");
+    const int countdown = astronomy.SearchCountdown();
+
+    const auto draw = [this](const auto& steps) {
+        upper.calls.clear();
+        band.calls.clear();
+        lower.calls.clear();
+        steps();
+        return Picture(upper) + Picture(band) + Picture(lower);
+    };
+    const std::string bandFirst = draw([this] {
+        banded.DrawBand();
+        banded.DrawUpper();
+        banded.DrawLower();
+    });
+    const std::string bandLast = draw([this] {
+        banded.DrawUpper();
+        banded.DrawLower();
+        banded.DrawBand();
+    });
+    const std::string again = draw([this] {
+        banded.DrawBand();
+        banded.DrawUpper();
+        banded.DrawLower();
+    });
+    EXPECT_EQ(bandLast, bandFirst);
+    EXPECT_EQ(again, bandFirst);
+    EXPECT_EQ(settings.m_night, 0) << "drawing switched the colours";
+    EXPECT_EQ(astronomy.SearchCountdown(), countdown) << "drawing ran the sky's upkeep";
+
+    banded.OnRmc();
+    EXPECT_EQ(settings.m_night, 1) << "the event's upkeep turns to night";
 }
 
 TEST_F(StatusBand, WithoutAFixTheMomentsStayAndTheSearchWaits)

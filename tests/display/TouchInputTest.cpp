@@ -32,9 +32,9 @@ protected:
 TEST_F(Touch, HomeButtonReturnsHomeWithoutAnythingElse)
 {
     EXPECT_EQ(TouchPress(display, 230, 10) & kAreaUpper, kAreaUpper) << "the pressed button is shown";
-    EXPECT_TRUE(display.m_homePressed);
+    EXPECT_TRUE(display.HomePressed());
     EXPECT_EQ(TouchRelease(display, 230, 10), TouchAction::GoHome);
-    EXPECT_FALSE(display.m_homePressed) << "every release clears the presses";
+    EXPECT_FALSE(display.HomePressed()) << "every release clears the presses";
     EXPECT_EQ(Tap(205, 35), TouchAction::GoHome) << "the whole 40 x 40 corner on release";
     EXPECT_EQ(Tap(120, 90), TouchAction::None);
 }
@@ -62,8 +62,8 @@ TEST_F(Touch, AReleaseOutsideThePressedZoneDoesNothing)
     display.m_upperScreen = 2;
     TapFromTo(kUpX, kUpY, kRightX, kRightY);
     EXPECT_EQ(display.m_upperScreen, 2);
-    EXPECT_FLOAT_EQ(display.m_mapZoom, 5.0f);
-    EXPECT_EQ(display.m_padZone, 0);
+    EXPECT_FLOAT_EQ(display.MapZoom(), 5.0f);
+    EXPECT_EQ(display.UpperPadPressed(), 0);
 }
 
 TEST_F(Touch, MapZoomStaysBetweenTwoAndFifteen)
@@ -71,12 +71,12 @@ TEST_F(Touch, MapZoomStaysBetweenTwoAndFifteen)
     display.m_upperScreen = 2;
     for (int i = 0; i < 3; ++i)
         Tap(kDownX, kDownY);
-    EXPECT_FLOAT_EQ(display.m_mapZoom, 2.0f);
+    EXPECT_FLOAT_EQ(display.MapZoom(), 2.0f);
     Tap(kDownX, kDownY);
-    EXPECT_FLOAT_EQ(display.m_mapZoom, 2.0f);
+    EXPECT_FLOAT_EQ(display.MapZoom(), 2.0f);
     for (int i = 0; i < 20; ++i)
         Tap(kUpX, kUpY);
-    EXPECT_FLOAT_EQ(display.m_mapZoom, 15.0f);
+    EXPECT_FLOAT_EQ(display.MapZoom(), 15.0f);
 }
 
 TEST_F(Touch, SpeedScreenMarksTheAlarmValuesInTurn)
@@ -90,15 +90,15 @@ TEST_F(Touch, SpeedScreenMarksTheAlarmValuesInTurn)
     ASSERT_GE(alarms.Add(eighty), 0);
     display.m_upperScreen = 3;
     Tap(kUpX, kUpY);
-    EXPECT_DOUBLE_EQ(display.m_markedSpeed, 50.0);
+    EXPECT_DOUBLE_EQ(display.MarkedSpeed(), 50.0);
     Tap(kUpX, kUpY);
-    EXPECT_DOUBLE_EQ(display.m_markedSpeed, 80.0);
+    EXPECT_DOUBLE_EQ(display.MarkedSpeed(), 80.0);
     Tap(kUpX, kUpY);
-    EXPECT_DOUBLE_EQ(display.m_markedSpeed, -1.0);
+    EXPECT_DOUBLE_EQ(display.MarkedSpeed(), -1.0);
     Tap(kDownX, kDownY);
-    EXPECT_DOUBLE_EQ(display.m_markedSpeed, 80.0);
+    EXPECT_DOUBLE_EQ(display.MarkedSpeed(), 80.0);
     Tap(kDownX, kDownY);
-    EXPECT_DOUBLE_EQ(display.m_markedSpeed, 50.0);
+    EXPECT_DOUBLE_EQ(display.MarkedSpeed(), 50.0);
 }
 
 TEST_F(Touch, BandButtonsJumpAndTheCentreStepsTheMode)
@@ -151,7 +151,7 @@ TEST_F(Touch, CentreActionsResetOrAddAWaypoint)
     EXPECT_DOUBLE_EQ(motion.MaxSpeed(), 0.0);
 
     display.m_upperScreen = 2;
-    display.m_keysOnUpper = true;
+    display.AimKeys(true);
     KeyDown(display, kKeyAction);
     Waypoint added;
     ASSERT_TRUE(waypoints.GetWaypoint(0, added));

@@ -10,6 +10,7 @@
 
 #include "app/Settings.h"
 #include "appearance/DisplaySpeeds.h"
+#include "display/Screens.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtMenuBar.h"
 
@@ -25,10 +26,8 @@ const FieldInfo kFields[CDisplaysDlg::kFieldCount] = {
     {"Red start", 0, 801}, {"Dial Top Speed", 0, 801}, {"Cycle Rate", 1, 10000},
 };
 
-const char* const kUpperNames[CDisplaysDlg::kScreens] = {"Satellites", "Map", "Speed", "Acceleration", "Clock"};
-const char* const kLowerNames[CDisplaysDlg::kScreens] = {"Satellites", "Speed", "Altitude", "Date", "Heading"};
-// Lower screen n uses flag kLowerFlag[n - 1]; the fourth flag is reserved.
-constexpr int kLowerFlag[CDisplaysDlg::kScreens] = {0, 1, 2, 4, 5};
+// A box for each screen of the main display's table, in its order.
+static_assert(CDisplaysDlg::kScreens == kScreensPerArea);
 
 constexpr int kRowY[CDisplaysDlg::kFieldCount] = {4, 30, 56, 82, 108, 140};
 
@@ -76,8 +75,8 @@ CDisplaysDlg::CDisplaysDlg(const AppearanceContext& context, QWidget* parent) : 
     auto* lower = new QLabel(QStringLiteral("Lower"), this);
     lower->setGeometry(124, 172, 100, 18);
     for (int i = 0; i < kScreens; ++i) {
-        m_upper[i] = ScreenBox(this, kUpperNames[i], 8, i);
-        m_lower[i] = ScreenBox(this, kLowerNames[i], 124, i);
+        m_upper[i] = ScreenBox(this, UpperScreenTable()[i].name, 8, i);
+        m_lower[i] = ScreenBox(this, LowerScreenTable()[i].name, 124, i);
     }
     // The keyboard walks the upper column, then the lower one.
     for (int i = 0; i + 1 < kScreens; ++i)
@@ -102,8 +101,8 @@ void CDisplaysDlg::Open()
     CSettings& s = m_context.settings;
     ShowToggle();
     for (int i = 0; i < kScreens; ++i) {
-        m_upper[i]->setChecked(s.m_upperScreens[i] != 0);
-        m_lower[i]->setChecked(s.m_lowerScreens[kLowerFlag[i]] != 0);
+        m_upper[i]->setChecked(s.m_upperScreens[UpperScreenTable()[i].flag] != 0);
+        m_lower[i]->setChecked(s.m_lowerScreens[LowerScreenTable()[i].flag] != 0);
     }
     m_fields[kCycleRate]->setText(QString::number(s.m_cycleSeconds));
     for (int f = kGreenEnd; f <= kDialTop; ++f)
@@ -172,8 +171,8 @@ void CDisplaysDlg::PressOk()
 
     CSettings& s = m_context.settings;
     for (int i = 0; i < kScreens; ++i) {
-        s.m_upperScreens[i] = m_upper[i]->isChecked() ? 1 : 0;
-        s.m_lowerScreens[kLowerFlag[i]] = m_lower[i]->isChecked() ? 1 : 0;
+        s.m_upperScreens[UpperScreenTable()[i].flag] = m_upper[i]->isChecked() ? 1 : 0;
+        s.m_lowerScreens[LowerScreenTable()[i].flag] = m_lower[i]->isChecked() ? 1 : 0;
     }
     s.m_cycleSeconds = values[kCycleRate];
     for (int f = kGreenEnd; f <= kDialTop; ++f) {
