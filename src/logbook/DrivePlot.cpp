@@ -191,7 +191,7 @@ std::vector<double> NiceTicks(double low, double high, int count)
     return ticks;
 }
 
-PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title, int width,
+PlotPicture PlotDrive(std::span<const TrakPoint> points, const Units& units, const std::string& title, int width,
                       int height)
 {
     PlotPicture pic;

@@ -9,18 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "logbook/TripText.h"
 #include "navigation/TrakStore.h"
 
 namespace logbook {
 
-struct PlotUnits {
-    std::string distance = "miles";
-    double distFactor = 0.0006213750532829108;  // per metre
-    std::string speed = "mph";
-    double speedFactor = 2.2369501918184787;  // per m/s
-    std::string altitude = "ft";
-    double altitudeFactor = 3.280839895013123;  // per metre
-};
 
 struct PlotLine {
     std::vector<double> xy;  // x0, y0, x1, y1, ...
@@ -54,7 +47,7 @@ struct PlotPicture {
 
 // points: in the order driven; those TakenMoments leaves out are not drawn.
 // The picture is width x height pixels (each 120..8192), laid out for it.
-PlotPicture PlotDrive(std::span<const TrakPoint> points, const PlotUnits& units, const std::string& title,
+PlotPicture PlotDrive(std::span<const TrakPoint> points, const Units& units, const std::string& title,
                       int width = 960, int height = 600);
 
 std::string PlotSvg(const PlotPicture& picture);

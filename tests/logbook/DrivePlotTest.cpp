@@ -41,7 +41,7 @@ std::vector<TrakPoint> Drive(int seconds = 100, int gapAt = -1, int gapSeconds =
     return d;
 }
 
-logbook::PlotUnits Metric()
+logbook::Units Metric()
 {
     return {"km", 0.001, "kph", 3.6, "m", 1.0};
 }

@@ -2,9 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QBuffer>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cinttypes>
@@ -21,6 +19,8 @@
 #include "logbook/DriveLog.h"
 #include "logbook/DrivePlot.h"
 #include "logbook/TripMeters.h"
+#include "logbook/TripText.h"
+#include "logbook/ui/PlotPainter.h"
 #include "platform/FileIo.h"
 #include "navigation/DriveFolder.h"
 #include "navigation/DriveKeeping.h"
@@ -31,7 +31,6 @@ namespace cli {
 namespace {
 
 constexpr int kFailureStatus = 2;
-constexpr double kFeetPerMetre = 3.280839895013123;
 
 const char kUsage[] =
     "Usage: dravona trips [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--csv] [--folder DIR]\n"
@@ -55,14 +54,6 @@ const char kUsage[] =
     "Summaries are kept in InstallDir/Data/Trips.index and worked out again\n"
     "for a drive whose file changed; listing never changes the drives.\n";
 
-struct Units {
-    std::string speed = "mph";
-    std::string distance = "miles";
-    std::string altitude = "ft";
-    double speedFactor = 2.2369501918184787;  // per m/s
-    double distFactor = 0.0006213750532829108;  // per metre
-    double altitudeFactor = kFeetPerMetre;
-};
 
 struct Options {
     const char* from = nullptr;
@@ -140,7 +131,7 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
 
 // The installation's drives folder and the units, from the registry and the
 // configuration as the trip computer reads them.
-bool ReadInstallation(std::string& installDir, Units& units, std::string& problem)
+bool ReadInstallation(std::string& installDir, logbook::Units& units, std::string& problem)
 {
     const std::string path = platform::FileRegistry::DefaultPath();
     if (path.empty()) {
@@ -157,48 +148,13 @@ bool ReadInstallation(std::string& installDir, Units& units, std::string& proble
     CColourSet day;
     CColourSet night;
     CSettings settings(day, night);
-    if (settings.Load(registry) == CSettings::LoadResult::Loaded) {
-        char name[16] = "";
-        settings.GetSpeedUnitName(name);
-        units.speed = name;
-        settings.GetDistanceUnitName(name);
-        units.distance = name;
-        units.speedFactor = settings.m_speedFactor;
-        units.distFactor = settings.m_distFactor;
-        const bool feet = settings.m_units == 1 || settings.m_units == 3;
-        units.altitude = feet ? "ft" : "m";
-        units.altitudeFactor = feet ? kFeetPerMetre : 1.0;
-    }
+    if (settings.Load(registry) == CSettings::LoadResult::Loaded)
+        units = logbook::UnitsOf(settings);
     return true;
 }
 
-std::string LocalText(std::int64_t utc, const char* format)
-{
-    const std::time_t t = static_cast<std::time_t>(utc);
-    std::tm local{};
-    char text[40] = "";
-    if (localtime_r(&t, &local) != nullptr)
-        std::strftime(text, sizeof text, format, &local);
-    return text;
-}
 
-std::string UtcText(std::int64_t utc)
-{
-    const std::time_t t = static_cast<std::time_t>(utc);
-    std::tm u{};
-    char text[40] = "";
-    if (gmtime_r(&t, &u) != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &u);
-    return text;
-}
 
-std::string Clock(double seconds)
-{
-    const long s = std::lround(std::max(0.0, seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-    return text;
-}
 
 std::string Fixed(double value, int decimals)
 {
@@ -241,7 +197,7 @@ struct Totals {
     }
 };
 
-void PrintCsv(const std::vector<const logbook::DriveEntry*>& drives, const Units& u)
+void PrintCsv(const std::vector<const logbook::DriveEntry*>& drives, const logbook::Units& u)
 {
     std::printf("drive,start_local,end_local,start_utc,end_utc,start_lat,start_lon,end_lat,end_lon,"
                 "distance_%s,duration_s,moving_s,stopped_s,average_moving_%s,max_%s,climb_%s,descent_%s,"
@@ -254,8 +210,8 @@ void PrintCsv(const std::vector<const logbook::DriveEntry*>& drives, const Units
             row += ",,,,,,,,,,,,,,,,0,";
         } else {
             for (const std::string& f :
-                 {LocalText(s.startUtc, "%Y-%m-%d %H:%M:%S"), LocalText(s.endUtc, "%Y-%m-%d %H:%M:%S"),
-                  UtcText(s.startUtc), UtcText(s.endUtc), Degrees(s.startLat), Degrees(s.startLon), Degrees(s.endLat),
+                 {logbook::LocalTimeText(s.startUtc, "%Y-%m-%d %H:%M:%S"), logbook::LocalTimeText(s.endUtc, "%Y-%m-%d %H:%M:%S"),
+                  logbook::UtcTimeText(s.startUtc), logbook::UtcTimeText(s.endUtc), Degrees(s.startLat), Degrees(s.startLon), Degrees(s.endLat),
                   Degrees(s.endLon), Fixed(s.distanceMetres * u.distFactor, 3), Fixed(s.DurationSeconds(), 0),
                   Fixed(s.movingSeconds, 0), Fixed(s.StoppedSeconds(), 0), Fixed(s.AverageMovingMps() * u.speedFactor, 1),
                   Fixed(s.maxSpeedMps * u.speedFactor, 1), Fixed(s.climbMetres * u.altitudeFactor, 0),
@@ -267,7 +223,7 @@ void PrintCsv(const std::vector<const logbook::DriveEntry*>& drives, const Units
     }
 }
 
-void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const Units& u)
+void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const logbook::Units& u)
 {
     const std::string speedHead = "Avg " + u.speed;
     std::printf("%-16s  %-5s  %9s  %8s  %8s  %8s  %8s  %6s  %6s  %6s  %s\n", "Start", "End", u.distance.c_str(),
@@ -287,19 +243,19 @@ void PrintTable(const std::vector<const logbook::DriveEntry*>& drives, const Uni
         }
         totals.Add(s);
         std::printf("%-16s  %-5s  %9.1f  %8s  %8s  %8.0f  %8.0f  %6.0f  %6.0f  %6d  %s\n",
-                    LocalText(s.startUtc, "%Y-%m-%d %H:%M").c_str(), LocalText(s.endUtc, "%H:%M").c_str(),
-                    s.distanceMetres * u.distFactor, Clock(s.DurationSeconds()).c_str(), Clock(s.movingSeconds).c_str(),
+                    logbook::LocalTimeText(s.startUtc, "%Y-%m-%d %H:%M").c_str(), logbook::LocalTimeText(s.endUtc, "%H:%M").c_str(),
+                    s.distanceMetres * u.distFactor, logbook::ClockText(s.DurationSeconds()).c_str(), logbook::ClockText(s.movingSeconds).c_str(),
                     s.AverageMovingMps() * u.speedFactor, s.maxSpeedMps * u.speedFactor, s.climbMetres * u.altitudeFactor,
                     s.descentMetres * u.altitudeFactor, s.points, note.c_str());
     }
     const double average = totals.moving > 0.0 ? totals.distance / totals.moving : 0.0;
     const std::string label = "Total, " + std::to_string(totals.drives) + (totals.drives == 1 ? " drive" : " drives");
     std::printf("%-23s  %9.1f  %8s  %8s  %8.0f  %8.0f  %6.0f  %6.0f\n", label.c_str(), totals.distance * u.distFactor,
-                Clock(totals.duration).c_str(), Clock(totals.moving).c_str(), average * u.speedFactor,
+                logbook::ClockText(totals.duration).c_str(), logbook::ClockText(totals.moving).c_str(), average * u.speedFactor,
                 totals.maxSpeed * u.speedFactor, totals.climb * u.altitudeFactor, totals.descent * u.altitudeFactor);
 }
 
-void PrintMeters(const logbook::CTripMeters& meters, const logbook::DriveListing& listing, const Units& u)
+void PrintMeters(const logbook::CTripMeters& meters, const logbook::DriveListing& listing, const logbook::Units& u)
 {
     struct Row {
         const char* name;
@@ -311,9 +267,9 @@ void PrintMeters(const logbook::CTripMeters& meters, const logbook::DriveListing
         const logbook::MeterReading m = meters.Read(r.meter, listing);
         std::string since;
         if (r.meter != logbook::Meter::Odometer)
-            since = m.resetUtc > 0 ? "  since " + LocalText(m.resetUtc, "%Y-%m-%d %H:%M") : "  never reset";
+            since = m.resetUtc > 0 ? "  since " + logbook::LocalTimeText(m.resetUtc, "%Y-%m-%d %H:%M") : "  never reset";
         std::printf("%-9s %10.1f %s  moving %s%s\n", r.name, m.metres * u.distFactor, u.distance.c_str(),
-                    Clock(m.movingSeconds).c_str(), since.c_str());
+                    logbook::ClockText(m.movingSeconds).c_str(), since.c_str());
     }
 }
 
@@ -323,10 +279,6 @@ bool EndsWith(const std::string& text, const char* end)
     return text.size() >= e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
 }
 
-QColor ToQColor(std::uint32_t rgb)
-{
-    return QColor(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF));
-}
 
 bool WritePng(const logbook::PlotPicture& pic, const std::string& path)
 {
@@ -338,38 +290,7 @@ bool WritePng(const logbook::PlotPicture& pic, const std::string& path)
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
-    QImage image(pic.width, pic.height, QImage::Format_RGB32);
-    image.fill(ToQColor(pic.background));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const logbook::PlotLine& line : pic.lines) {
-        QPainterPath shape;
-        for (std::size_t i = 0; i + 1 < line.xy.size(); i += 2) {
-            if (i == 0)
-                shape.moveTo(line.xy[0], line.xy[1]);
-            else
-                shape.lineTo(line.xy[i], line.xy[i + 1]);
-        }
-        painter.strokePath(shape, QPen(ToQColor(line.rgb), line.width));
-    }
-    painter.setPen(ToQColor(0x303030));
-    for (const logbook::PlotText& t : pic.texts) {
-        QFont font("Liberation Sans");
-        font.setPixelSize(static_cast<int>(t.size));
-        painter.setFont(font);
-        const QString text = QString::fromUtf8(t.text.c_str());
-        const double width = painter.fontMetrics().horizontalAdvance(text);
-        const double shift = t.anchor == logbook::PlotText::Anchor::Start    ? 0.0
-                             : t.anchor == logbook::PlotText::Anchor::Middle ? -width / 2
-                                                                             : -width;
-        painter.save();
-        painter.translate(t.x, t.y);
-        if (t.upright)
-            painter.rotate(-90);
-        painter.drawText(QPointF(shift, 0), text);
-        painter.restore();
-    }
-    painter.end();
+    const QImage image = PaintPlot(pic);
     // Atomically, as every file the program writes.
     QByteArray bytes;
     {
@@ -381,7 +302,7 @@ bool WritePng(const logbook::PlotPicture& pic, const std::string& path)
     return platform::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-int Plot(const Options& options, const std::string& folder, const Units& units)
+int Plot(const Options& options, const std::string& folder, const logbook::Units& units)
 {
     const std::string drive = options.plot;
     const std::string path = drive.find('/') == std::string::npos ? folder + "/" + drive : drive;
@@ -400,20 +321,13 @@ int Plot(const Options& options, const std::string& folder, const Units& units)
     else
         points = logbook::ReadDrivePoints(*bytes, unreadable);
     const logbook::DriveSummary s = logbook::SummarisePoints(points);
-    logbook::PlotUnits plotUnits;
-    plotUnits.distance = units.distance;
-    plotUnits.distFactor = units.distFactor;
-    plotUnits.speed = units.speed;
-    plotUnits.speedFactor = units.speedFactor;
-    plotUnits.altitude = units.altitude;
-    plotUnits.altitudeFactor = units.altitudeFactor;
     std::string title = drive.substr(drive.find_last_of('/') + 1);
     if (!s.Empty()) {
-        title = LocalText(s.startUtc, "%Y-%m-%d %H:%M") + " - " + LocalText(s.endUtc, "%H:%M") + ", " +
+        title = logbook::LocalTimeText(s.startUtc, "%Y-%m-%d %H:%M") + " - " + logbook::LocalTimeText(s.endUtc, "%H:%M") + ", " +
                 Fixed(s.distanceMetres * units.distFactor, 1) + " " + units.distance + ", top " +
                 Fixed(s.maxSpeedMps * units.speedFactor, 0) + " " + units.speed;
     }
-    const logbook::PlotPicture picture = logbook::PlotDrive(points, plotUnits, title);
+    const logbook::PlotPicture picture = logbook::PlotDrive(points, units, title);
     const bool written = svg ? platform::WriteFileAtomically(out, logbook::PlotSvg(picture)) : WritePng(picture, out);
     if (!written)
         return Fail("cannot write " + out);
@@ -437,7 +351,7 @@ int RunTrips(int argc, char** argv)
     std::string problem;
     if (!ReadOptions(argc, argv, options, problem))
         return Usage(problem);
-    Units units;
+    logbook::Units units;
     std::string folder;
     std::string index;
     std::string installDir;
@@ -479,7 +393,7 @@ int RunTrips(int argc, char** argv)
         if (options.from != nullptr || options.to != nullptr) {
             if (d.summary.Empty())
                 continue;
-            const std::string day = LocalText(d.summary.startUtc, "%Y-%m-%d");
+            const std::string day = logbook::LocalTimeText(d.summary.startUtc, "%Y-%m-%d");
             if ((options.from != nullptr && day < options.from) || (options.to != nullptr && day > options.to))
                 continue;
         }
