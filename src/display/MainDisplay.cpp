@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "alarms/AlarmList.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "display/AccelerationScreen.h"
 #include "display/ClockScreen.h"
 #include "display/MapScreen.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "astro/BodyPosition.h"
 #include "astro/SunMoonUpdate.h"
 #include "astro/TimeDate.h"
@@ -11,6 +10,7 @@
 #include "display/ScreenColours.h"
 #include "display/ScreenMoment.h"
 #include "gps/GpsInterface.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <mutex>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "app/ui/HomeDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/ui/GpsSetupDlg.h"
 #include "platform/qt/QtMenuBar.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"

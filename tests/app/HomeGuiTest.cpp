@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "app/ui/HomeDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtUi.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"

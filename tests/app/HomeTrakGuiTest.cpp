@@ -5,8 +5,6 @@
 #include <QTimer>
 
 #include "alarms/AlarmList.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "app/ui/HomeDlg.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
@@ -14,6 +12,8 @@
 #include "navigation/ui/NavigationContext.h"
 #include "navigation/ui/TrakDlg.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/MemoryRegistry.h"
 #include "support/ModalAnswer.h"
 #include "support/QtApp.h"

@@ -15,8 +15,6 @@
 
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "app/ui/DisplayResources.h"
 #include "app/ui/HomeDlg.h"
 #include "display/ui/MainDisplayDlg.h"
@@ -25,6 +23,8 @@
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "platform/qt/QtUi.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"

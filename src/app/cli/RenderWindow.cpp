@@ -14,7 +14,6 @@
 
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/Startup.h"
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
 #include "app/ui/TripApp.h"
@@ -29,6 +28,7 @@
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/StderrUi.h"
 #include "platform/posix/SystemClock.h"
+#include "settings/Startup.h"
 
 namespace cli {
 

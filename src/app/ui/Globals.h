@@ -3,8 +3,6 @@
 #pragma once
 
 #include "alarms/AlarmList.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -16,6 +14,8 @@
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 struct CGlobals {
     CGlobals(platform::SerialPortOpener& ports, platform::WindowTable& windows, const platform::Clock& clock);

@@ -1,13 +1,13 @@
 // The windows the home screen's Configuration menu and its auto-detect offer open.
 #include "app/ui/HomeDlg.h"
 
-#include "app/Settings.h"
 #include "appearance/ui/ColourSetupDlg.h"
 #include "appearance/ui/DisplaysDlg.h"
 #include "gps/ui/GpsSetupDlg.h"
 #include "motion/ui/CarSetupDlg.h"
 #include "navigation/ui/TrakDlg.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
 
 bool CHomeDlg::OpensWindow(int command) const
 {

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 
-#include "app/Settings.h"
-#include "app/Startup.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/GpsRegistry.h"
@@ -18,6 +16,8 @@
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "settings/Startup.h"
 
 namespace {
 

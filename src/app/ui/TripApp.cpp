@@ -10,9 +10,9 @@
 
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmMonitor.h"
-#include "app/ColourFile.h"
+#include "settings/ColourFile.h"
 #include "app/ReplayFeeder.h"
-#include "app/Startup.h"
+#include "settings/Startup.h"
 #include "app/ui/DisplayResources.h"
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"

@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "appearance/DisplaySpeeds.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtMenuBar.h"
+#include "settings/Settings.h"
 
 namespace {
 

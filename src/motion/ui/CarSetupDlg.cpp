@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/Settings.h"
 #include "motion/CarSetupMenu.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/Settings.h"
 #include "app/ui/BlueMenuBar.h"
 #include "app/ui/RememberPath.h"
 #include "navigation/Gpx.h"
@@ -21,6 +20,7 @@
 #include "navigation/ui/WaypointsDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/Settings.h"
 #include "app/ui/BlueMenuBar.h"
 #include "app/ui/RememberPath.h"
 #include "app/ui/ReportList.h"
@@ -15,6 +14,7 @@
 #include "navigation/ui/WaypointSetDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
 
 namespace {
 

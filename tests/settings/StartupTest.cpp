@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/Startup.h"
 #include "platform/FileIo.h"
 #include "platform/posix/FileRegistry.h"
+#include "settings/Settings.h"
+#include "settings/Startup.h"
 #include "support/FakeClock.h"
 #include "support/Fifo.h"
 #include "support/MemoryRegistry.h"

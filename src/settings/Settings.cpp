@@ -1,14 +1,14 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/ConfigFile.h"
-#include "app/ScanCursor.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Registry.h"
+#include "settings/ConfigFile.h"
+#include "settings/ScanCursor.h"
 
 namespace {
 

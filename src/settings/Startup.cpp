@@ -1,10 +1,10 @@
-#include "app/Startup.h"
+#include "settings/Startup.h"
 
 #include <string>
 
-#include "app/Settings.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
+#include "settings/Settings.h"
 
 bool LoadSettingsAtStartup(CSettings& settings, platform::Registry& registry, platform::Ui& ui)
 {

@@ -1,11 +1,11 @@
-#include "app/ConfigFile.h"
+#include "settings/ConfigFile.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "app/ScanCursor.h"
-#include "app/Settings.h"
+#include "settings/ScanCursor.h"
+#include "settings/Settings.h"
 
 namespace ConfigFile {
 

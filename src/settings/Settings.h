@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string>
 
-#include "app/ColourFile.h"
-#include "app/ColourSet.h"
+#include "settings/ColourFile.h"
+#include "settings/ColourSet.h"
 
 namespace platform {
 class Registry;

@@ -1,4 +1,4 @@
-#include "app/ColourSet.h"
+#include "settings/ColourSet.h"
 
 CColourSet::CColourSet()
     : m_colours{Rgb(0, 0, 0),     Rgb(0, 112, 112), Rgb(0, 255, 255), Rgb(128, 128, 128),

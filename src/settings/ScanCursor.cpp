@@ -1,4 +1,4 @@
-#include "app/ScanCursor.h"
+#include "settings/ScanCursor.h"
 
 #include <charconv>
 #include <climits>

@@ -1,12 +1,12 @@
-#include "app/ColourFile.h"
+#include "settings/ColourFile.h"
 
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/ScanCursor.h"
-#include "app/Settings.h"
 #include "platform/FileIo.h"
 #include "platform/Ui.h"
+#include "settings/ColourSet.h"
+#include "settings/ScanCursor.h"
+#include "settings/Settings.h"
 
 namespace {
 

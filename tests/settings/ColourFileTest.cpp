@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ColourFile.h"
-#include "app/ColourSet.h"
 #include "platform/FileIo.h"
+#include "settings/ColourFile.h"
+#include "settings/ColourSet.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
 
@@ -146,7 +146,7 @@ TEST_F(ColourFile, NumbersThatAreNoColourBecomeBlackAndAreReported)
 // Found by the colours file fuzzer: numbers too long to be colours.
 TEST_F(ColourFile, AFileFoundByFuzzingSavesTheSameTwice)
 {
-    const std::string found = std::string(DRAVONA_SOURCE_DIR) + "/tests/app/fuzz-found/colours-unstable-on-save.clr";
+    const std::string found = std::string(DRAVONA_SOURCE_DIR) + "/tests/settings/fuzz-found/colours-unstable-on-save.clr";
     ASSERT_TRUE(LoadColours(found.c_str(), m_day, m_night));
     ASSERT_TRUE(SaveColours(Path().c_str(), m_day, m_night));
     const std::string first = platform::ReadFileBytes(Path(), 1000).value_or("");

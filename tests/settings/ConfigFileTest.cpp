@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/ConfigFile.h"
-#include "app/Settings.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 
 namespace {
 

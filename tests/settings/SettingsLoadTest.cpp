@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigFile.h"
-#include "app/Settings.h"
 #include "platform/FileIo.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 #include "support/FakeClock.h"
 #include "support/MemoryRegistry.h"
 #include "support/TestPaths.h"
