@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
@@ -21,6 +20,7 @@
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "replay/ReplayFeeder.h"
 #include "support/FakeClock.h"
 #include "support/QtApp.h"
 #include "support/TestPaths.h"

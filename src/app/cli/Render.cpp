@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "app/cli/RenderWindow.h"
 #include "app/ui/DisplayResources.h"
@@ -22,6 +21,7 @@
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
 #include "platform/posix/SystemClock.h"
+#include "replay/ReplayFeeder.h"
 
 namespace cli {
 

@@ -11,7 +11,7 @@
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmMonitor.h"
 #include "settings/ColourFile.h"
-#include "app/ReplayFeeder.h"
+#include "replay/ReplayFeeder.h"
 #include "settings/Startup.h"
 #include "app/ui/DisplayResources.h"
 #include "app/ui/Globals.h"

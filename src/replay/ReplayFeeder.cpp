@@ -1,4 +1,4 @@
-#include "app/ReplayFeeder.h"
+#include "replay/ReplayFeeder.h"
 
 #include <chrono>
 

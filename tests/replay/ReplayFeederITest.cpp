@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/ReplayFeeder.h"
+#include "replay/ReplayFeeder.h"
 
 namespace {
 
