@@ -10,7 +10,6 @@
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/ui/ReportList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
 #include "resources/CommandIds.h"
@@ -20,6 +19,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

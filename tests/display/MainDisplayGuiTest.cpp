@@ -15,7 +15,6 @@
 
 #include <vector>
 
-#include "app/ui/DisplayResources.h"
 #include "app/ui/HomeDlg.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsInterface.h"
@@ -29,6 +28,7 @@
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/cli/LogPlayer.h"
-#include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -24,6 +23,7 @@
 #include "support/FakeClock.h"
 #include "support/QtApp.h"
 #include "support/TestPaths.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "alarms/AlarmList.h"
-#include "app/ui/ReportList.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -17,6 +16,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "widgets/ReportList.h"
 
 namespace navtest {
 

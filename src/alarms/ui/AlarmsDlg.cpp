@@ -11,13 +11,13 @@
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmSetDlg.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
-#include "app/ui/ReportList.h"
 #include "navigation/PositionFormat.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

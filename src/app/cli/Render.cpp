@@ -10,7 +10,6 @@
 
 #include "app/cli/LogPlayer.h"
 #include "app/cli/RenderWindow.h"
-#include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -22,6 +21,7 @@
 #include "navigation/TrakStore.h"
 #include "platform/posix/SystemClock.h"
 #include "replay/ReplayFeeder.h"
+#include "surfaces/DisplayResources.h"
 
 namespace cli {
 

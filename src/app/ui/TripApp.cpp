@@ -13,7 +13,7 @@
 #include "settings/ColourFile.h"
 #include "replay/ReplayFeeder.h"
 #include "settings/Startup.h"
-#include "app/ui/DisplayResources.h"
+#include "surfaces/DisplayResources.h"
 #include "app/ui/Globals.h"
 #include "app/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <utility>
 
-#include "app/ui/DisplayResources.h"
 #include "app/ui/HomeDlg.h"
 #include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
@@ -24,6 +23,7 @@
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtSurface.h"
 #include "settings/Settings.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "app/ui/BlueMenuBar.h"
 #include "navigation/NavigationMessages.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "widgets/BlueMenuBar.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
 #include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/WaypointFields.h"
@@ -21,6 +19,8 @@
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
-#include "app/ui/ReportList.h"
 #include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/PositionFormat.h"
@@ -15,6 +12,9 @@
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ui/DisplayResources.h"
+#include "surfaces/DisplayResources.h"
 
 #include <QPainter>
 

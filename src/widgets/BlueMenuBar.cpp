@@ -1,4 +1,4 @@
-#include "app/ui/BlueMenuBar.h"
+#include "widgets/BlueMenuBar.h"
 #include "resources/CommandIds.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/ui/ReportList.h"
+#include "widgets/ReportList.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
