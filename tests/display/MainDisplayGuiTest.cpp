@@ -15,10 +15,10 @@
 
 #include <vector>
 
-#include "app/ui/HomeDlg.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "platform/qt/QtUi.h"

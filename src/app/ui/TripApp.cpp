@@ -15,7 +15,7 @@
 #include "settings/Startup.h"
 #include "surfaces/DisplayResources.h"
 #include "app/ui/Globals.h"
-#include "app/ui/HomeDlg.h"
+#include "home/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"
 #include "astro/MoonSearch.h"
 #include "display/StatusBand.h"

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <utility>
 
-#include "app/ui/HomeDlg.h"
 #include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "platform/Ui.h"
 #include "platform/qt/ChangedParts.h"
 #include "platform/qt/ModalWindows.h"

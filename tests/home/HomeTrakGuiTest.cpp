@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "alarms/AlarmList.h"
-#include "app/ui/HomeDlg.h"
+#include "home/ui/HomeDlg.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/ui/HomeDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtUi.h"
 #include "settings/ColourSet.h"

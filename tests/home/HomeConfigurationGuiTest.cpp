@@ -10,10 +10,10 @@
 #include <mutex>
 #include <vector>
 
-#include "app/ui/HomeDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/ui/GpsSetupDlg.h"
+#include "home/ui/HomeDlg.h"
 #include "platform/qt/QtMenuBar.h"
 #include "resources/CommandIds.h"
 #include "settings/ColourSet.h"

@@ -1,4 +1,4 @@
-#include "app/ui/HomeDlg.h"
+#include "home/ui/HomeDlg.h"
 
 #include <QMenu>
 #include <QPaintEvent>

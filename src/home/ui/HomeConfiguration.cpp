@@ -1,5 +1,5 @@
 // The windows the home screen's Configuration menu and its auto-detect offer open.
-#include "app/ui/HomeDlg.h"
+#include "home/ui/HomeDlg.h"
 
 #include "appearance/ui/ColourSetupDlg.h"
 #include "appearance/ui/DisplaysDlg.h"
