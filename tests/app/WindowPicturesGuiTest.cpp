@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ui/WindowPictures.h"
+#include "app/cli/WindowPictures.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/ui/GpsSetupDlg.h"

@@ -14,9 +14,9 @@
 
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
+#include "app/cli/WindowPictures.h"
 #include "app/ui/Globals.h"
 #include "app/ui/TripApp.h"
-#include "app/ui/WindowPictures.h"
 #include "gps/GpsMessages.h"
 #include "home/ui/HomeDlg.h"
 #include "navigation/ui/NavigationContext.h"

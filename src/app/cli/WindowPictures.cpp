@@ -1,4 +1,4 @@
-#include "app/ui/WindowPictures.h"
+#include "app/cli/WindowPictures.h"
 
 #include "appearance/ui/ColourSetupDlg.h"
 #include "appearance/ui/DisplaysDlg.h"
