@@ -25,8 +25,6 @@ public:
     void SetText(Colour c) { m_colours[Text] = c; }
     void SetTicks(Colour c) { m_colours[Ticks] = c; }
     void SetGraphs(Colour c) { m_colours[Graphs] = c; }
-    void SetHands1(Colour c) { m_colours[Hands1] = c; }
-    void SetHands2(Colour c) { m_colours[Hands2] = c; }
 
 private:
     Colour m_colours[kElementCount];

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-CDisplayResources* g_displayResources = nullptr;
-
 CDisplayResources::CDisplayResources()
     : m_upperSurface(240, 180), m_bandSurface(240, 40), m_lowerSurface(240, 100)
 {

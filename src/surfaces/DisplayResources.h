@@ -20,6 +20,3 @@ public:
     platform::QtSurface m_bandSurface;
     platform::QtSurface m_lowerSurface;
 };
-
-// Null before the application object creates them and after it destroys them.
-extern CDisplayResources* g_displayResources;

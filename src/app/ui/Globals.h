@@ -19,7 +19,6 @@
 
 struct CGlobals {
     CGlobals(platform::SerialPortOpener& ports, platform::WindowTable& windows, const platform::Clock& clock);
-    ~CGlobals();
     CGlobals(const CGlobals&) = delete;
     CGlobals& operator=(const CGlobals&) = delete;
 
@@ -41,10 +40,3 @@ struct CGlobals {
     CBodyPosition sun;
     CBodyPosition moon;
 };
-
-// The objects other windows reach by name, for as long as the globals live.
-extern CTrakStore* g_presentTrak;
-extern CTrakStore* g_oldTrak;
-extern CWaypointList* g_waypoints;
-extern CRouteList* g_route;
-extern CRouteProgress* g_routeProgress;

@@ -142,7 +142,6 @@ bool CTripApp::InitInstance()
     };
     {
         auto resources = std::make_unique<CDisplayResources>();
-        g_displayResources = resources.get();
         {
             CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
             qtUi.SetParent(&dlg);
@@ -162,7 +161,6 @@ bool CTripApp::InitInstance()
             qtUi.SetParent(nullptr);
             m_exitCode = dlg.ExitCode();
         }
-        g_displayResources = nullptr;
     }
     // Whatever way the window ended, no worker outlives this function.
     workers.quitOnHome();
