@@ -111,6 +111,12 @@ QAction* CBlueMenuBar::Command(int command) const
     return nullptr;
 }
 
+void CBlueMenuBar::OnCommands(std::initializer_list<int> commands, const std::function<void(int)>& handler)
+{
+    for (int command : commands)
+        connect(Command(command), &QAction::triggered, m_window, [handler, command] { handler(command); });
+}
+
 QMenu* CBlueMenuBar::AddListWindowCommands()
 {
     constexpr int kListStrip = 156;  // the list windows' image strip

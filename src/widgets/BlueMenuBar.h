@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 class QAction;
 class QDialog;
 class QHBoxLayout;
@@ -35,6 +38,9 @@ public:
 
     // The action of a command number, or null.
     QAction* Command(int command) const;
+    // Each command's action, when triggered, hands its number to the window's
+    // handler (for as long as the window lives).
+    void OnCommands(std::initializer_list<int> commands, const std::function<void(int)>& handler);
 
 private:
     QToolButton* NewButton();

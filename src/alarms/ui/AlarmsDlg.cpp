@@ -1,6 +1,5 @@
 #include "alarms/ui/AlarmsDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
 #include <algorithm>
@@ -48,8 +47,8 @@ CAlarmsDlg::CAlarmsDlg(CSettings& settings, CAlarmList& alarms, const CWaypointL
 
     m_menuBar = new CBlueMenuBar(this);
     m_menuBar->AddListWindowCommands();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete},
+                          [this](int command) { OnCommand(command); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
 }

@@ -1,6 +1,5 @@
 #include "navigation/ui/RouteDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
 #include "navigation/Gpx.h"
@@ -49,9 +48,9 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_menuBar->AddButton(kListStrip, 4, QStringLiteral("Move Down"), kCmdMoveDown,
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdSetFromWaypoints,
-                        kCmdListAdd, kCmdListDelete, kCmdMoveUp, kCmdMoveDown})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdSetFromWaypoints,
+                           kCmdListAdd, kCmdListDelete, kCmdMoveUp, kCmdMoveDown},
+                          [this](int command) { OnCommand(command); });
     FillRows();
 }
 
@@ -171,28 +170,16 @@ void CRouteDlg::OnSave()
 
 void CRouteDlg::OnLoadGpx()
 {
-    std::string path;
-    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastRouteFile, path))
-        return;
-    std::string message;
-    const bool loaded = ImportGpxRoute(path, m_context.route, message);
-    FillRows();
-    update();
-    ReportGpxLoad(m_context.ui, loaded, message);
+    LoadGpxIntoList(
+        *this, m_context.ui, m_context.settings.m_lastRouteFile,
+        [this](const std::string& path, std::string& message) { return ImportGpxRoute(path, m_context.route, message); },
+        [this] { FillRows(); });
 }
 
 void CRouteDlg::OnSaveGpx()
 {
-    std::string path;
-    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastRouteFile, path))
-        return;
-    // A file without route points could not be loaded here again.
-    if (m_context.route.Count() == 0) {
-        ReportGpxSaveFailure(m_context.ui, "The route is empty.");
-        return;
-    }
     GpxExport what;
     what.route = &m_context.route;
-    if (!SaveGpxFile(path, what))
-        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
+    SaveListAsGpx(m_context.ui, m_context.settings.m_lastRouteFile, what,
+                  [this] { return m_context.route.Count() == 0; }, "The route is empty.");
 }

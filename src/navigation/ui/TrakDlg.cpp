@@ -86,10 +86,10 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
                          QKeySequence(Qt::Key_Insert));
     m_menuBar->AddButton(kTrakStrip, 11, QStringLiteral("Next stop"), kCmdNextStop, QKeySequence(Qt::Key_Right));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdOpenWaypoints,
-                        kCmdOpenRoute, kCmdOpenAlarms, kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes,
-                        kCmdViewOldTrak, kCmdViewPresentTrak, kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdOpenWaypoints,
+                           kCmdOpenRoute, kCmdOpenAlarms, kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes,
+                           kCmdViewOldTrak, kCmdViewPresentTrak, kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop},
+                          [this](int command) { OnCommand(command); });
     m_view.FitView();
 }
 

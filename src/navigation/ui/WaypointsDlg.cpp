@@ -1,6 +1,5 @@
 #include "navigation/ui/WaypointsDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
 #include "navigation/Gpx.h"
@@ -36,9 +35,9 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
     m_menuBar = new CBlueMenuBar(this);
     QMenu* file = m_menuBar->AddListWindowCommands();
     AddGpxItems(*m_menuBar, file);
-    for (int command :
-         {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdListAdd, kCmdListEdit, kCmdListDelete})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_menuBar->OnCommands(
+        {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdListAdd, kCmdListEdit, kCmdListDelete},
+        [this](int command) { OnCommand(command); });
     // A double tap on a row, or Enter, edits it.
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
@@ -150,28 +149,17 @@ void CWaypointsDlg::OnSave()
 
 void CWaypointsDlg::OnLoadGpx()
 {
-    std::string path;
-    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastWaypointFile, path))
-        return;
-    std::string message;
-    const bool loaded = ImportGpxWaypoints(path, m_context.waypoints, message);
-    FillRows();
-    update();
-    ReportGpxLoad(m_context.ui, loaded, message);
+    LoadGpxIntoList(*this, m_context.ui, m_context.settings.m_lastWaypointFile,
+                    [this](const std::string& path, std::string& message) {
+                        return ImportGpxWaypoints(path, m_context.waypoints, message);
+                    },
+                    [this] { FillRows(); });
 }
 
 void CWaypointsDlg::OnSaveGpx()
 {
-    std::string path;
-    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastWaypointFile, path))
-        return;
-    // A file without waypoints could not be loaded here again.
-    if (m_context.waypoints.Count() == 0) {
-        ReportGpxSaveFailure(m_context.ui, "There are no waypoints.");
-        return;
-    }
     GpxExport what;
     what.waypoints = &m_context.waypoints;
-    if (!SaveGpxFile(path, what))
-        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
+    SaveListAsGpx(m_context.ui, m_context.settings.m_lastWaypointFile, what,
+                  [this] { return m_context.waypoints.Count() == 0; }, "There are no waypoints.");
 }
