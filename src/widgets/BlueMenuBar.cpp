@@ -17,6 +17,15 @@ constexpr int kImageSize = 16;
 
 }  // namespace
 
+void RunCommand(const WindowCommands& commands, int command)
+{
+    for (const WindowCommand& row : commands)
+        if (row.command == command) {
+            row.run();
+            return;
+        }
+}
+
 CBlueMenuBar::CBlueMenuBar(QDialog* window) : QWidget(window), m_window(window)
 {
     setObjectName(QStringLiteral("menuBar"));
@@ -115,6 +124,12 @@ void CBlueMenuBar::OnCommands(std::initializer_list<int> commands, const std::fu
 {
     for (int command : commands)
         connect(Command(command), &QAction::triggered, m_window, [handler, command] { handler(command); });
+}
+
+void CBlueMenuBar::OnCommands(const WindowCommands& commands)
+{
+    for (const WindowCommand& row : commands)
+        connect(Command(row.command), &QAction::triggered, m_window, row.run);
 }
 
 QMenu* CBlueMenuBar::AddListWindowCommands()

@@ -9,12 +9,23 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QAction;
 class QDialog;
 class QHBoxLayout;
 class QMenu;
 class QToolButton;
+
+// A command of a window's bar and what the window does for it.
+struct WindowCommand {
+    int command;
+    std::function<void()> run;
+};
+using WindowCommands = std::vector<WindowCommand>;
+
+// Runs the handler of the command; nothing for a command the table lacks.
+void RunCommand(const WindowCommands& commands, int command);
 
 class CBlueMenuBar : public QWidget {
 public:
@@ -41,6 +52,8 @@ public:
     // Each command's action, when triggered, hands its number to the window's
     // handler (for as long as the window lives).
     void OnCommands(std::initializer_list<int> commands, const std::function<void(int)>& handler);
+    // Each command's action, when triggered, runs its handler.
+    void OnCommands(const WindowCommands& commands);
 
 private:
     QToolButton* NewButton();

@@ -47,22 +47,19 @@ CAlarmsDlg::CAlarmsDlg(CSettings& settings, CAlarmList& alarms, const CWaypointL
 
     m_menuBar = new CBlueMenuBar(this);
     m_menuBar->AddListWindowCommands();
-    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete},
-                          [this](int command) { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListEdit, [this] { OnEdit(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }}};
+    m_menuBar->OnCommands(m_commands);
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
 }
 
 void CAlarmsDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListEdit: OnEdit(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CAlarmsDlg::FormatAlarmRow(int index, const AlarmEntry& entry)

@@ -48,26 +48,22 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_menuBar->AddButton(kListStrip, 4, QStringLiteral("Move Down"), kCmdMoveDown,
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
     m_menuBar->AddOk();
-    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdSetFromWaypoints,
-                           kCmdListAdd, kCmdListDelete, kCmdMoveUp, kCmdMoveDown},
-                          [this](int command) { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdMoveUp, [this] { OnMove(-1); }},
+                  {kCmdMoveDown, [this] { OnMove(1); }},
+                  {kCmdSetFromWaypoints, [this] { OnSetFromWaypoints(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }},
+                  {kCmdFileLoadGpx, [this] { OnLoadGpx(); }},
+                  {kCmdFileSaveGpx, [this] { OnSaveGpx(); }}};
+    m_menuBar->OnCommands(m_commands);
     FillRows();
 }
 
 void CRouteDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdMoveUp: OnMove(-1); break;
-    case kCmdMoveDown: OnMove(1); break;
-    case kCmdSetFromWaypoints: OnSetFromWaypoints(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    case kCmdFileLoadGpx: OnLoadGpx(); break;
-    case kCmdFileSaveGpx: OnSaveGpx(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CRouteDlg::InsertRow(int index)

@@ -35,9 +35,14 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
     m_menuBar = new CBlueMenuBar(this);
     QMenu* file = m_menuBar->AddListWindowCommands();
     AddGpxItems(*m_menuBar, file);
-    m_menuBar->OnCommands(
-        {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdListAdd, kCmdListEdit, kCmdListDelete},
-        [this](int command) { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListEdit, [this] { OnEdit(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }},
+                  {kCmdFileLoadGpx, [this] { OnLoadGpx(); }},
+                  {kCmdFileSaveGpx, [this] { OnSaveGpx(); }}};
+    m_menuBar->OnCommands(m_commands);
     // A double tap on a row, or Enter, edits it.
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
@@ -45,16 +50,7 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
 
 void CWaypointsDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListEdit: OnEdit(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    case kCmdFileLoadGpx: OnLoadGpx(); break;
-    case kCmdFileSaveGpx: OnSaveGpx(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CWaypointsDlg::InsertRow(int index, const Waypoint& w)
