@@ -132,12 +132,18 @@ void CBlueMenuBar::OnCommands(const WindowCommands& commands)
         connect(Command(row.command), &QAction::triggered, m_window, row.run);
 }
 
-QMenu* CBlueMenuBar::AddListWindowCommands()
+QMenu* CBlueMenuBar::AddFileMenu()
 {
-    constexpr int kListStrip = 156;  // the list windows' image strip
     QMenu* file = AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
     AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
     AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    return file;
+}
+
+QMenu* CBlueMenuBar::AddListWindowCommands()
+{
+    constexpr int kListStrip = 156;  // the list windows' image strip
+    QMenu* file = AddFileMenu();
     AddSeparator();
     AddButton(kListStrip, 0, QStringLiteral("Add"), kCmdListAdd, QKeySequence(Qt::Key_Insert));
     AddButton(kListStrip, 1, QStringLiteral("Edit"), kCmdListEdit, QKeySequence(Qt::Key_F2));

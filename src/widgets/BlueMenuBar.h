@@ -43,6 +43,8 @@ public:
     void AddSeparator();
     // The confirm button of the window's title bar on the device.
     void AddOk();
+    // "File" with Load and Save of the window's own file format.
+    QMenu* AddFileMenu();
     // The whole bar of a list window: File with Load and Save, then Add, Edit
     // and Delete buttons, then OK. The File menu, for a window's own items.
     QMenu* AddListWindowCommands();

@@ -34,9 +34,7 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
 
     m_menuBar = new CBlueMenuBar(this);
-    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
-    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
-    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    QMenu* file = m_menuBar->AddFileMenu();
     AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Set From Waypoints"), kCmdSetFromWaypoints,

@@ -56,9 +56,7 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Trak"));
     setFixedSize(240, 320);
     m_menuBar = new CBlueMenuBar(this);
-    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
-    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
-    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    QMenu* file = m_menuBar->AddFileMenu();
     AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Waypoints"), kCmdOpenWaypoints, QKeySequence(Qt::CTRL | Qt::Key_W));
