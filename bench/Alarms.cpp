@@ -17,8 +17,6 @@
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
 #include "alarms/AlarmMonitor.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/LocalTimeOffset.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
@@ -26,6 +24,8 @@
 #include "navigation/TrakStore.h"
 #include "platform/Sound.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

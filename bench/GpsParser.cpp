@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "alarms/AlarmList.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"

@@ -2,10 +2,10 @@
 // builds a local moment from the receiver's texts, every RMC feeds Update.
 #include <benchmark/benchmark.h>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/TimeDate.h"
 #include "motion/MotionHistory.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

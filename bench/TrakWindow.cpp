@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakView.h"
 #include "navigation/WaypointList.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -25,6 +23,8 @@
 #include "navigation/ui/WaypointSetDlg.h"
 #include "navigation/ui/WaypointsDlg.h"
 #include "platform/posix/StderrUi.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

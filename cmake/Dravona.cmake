@@ -22,6 +22,68 @@ function(dravona_model_library subsystem)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS} Threads::Threads)
   endif()
+  set_target_properties(${target} PROPERTIES DRAVONA_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# dravona_window_library(<subsystem> [DEPENDS <targets>...])
+# The Qt windows of src/<subsystem>/ui/ as dravona_<subsystem>_ui. DEPENDS
+# names what the windows use: their own model, the models below it, the shared
+# widgets, the windows of another subsystem they open.
+function(dravona_window_library subsystem)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/src/${subsystem}/ui)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(target dravona_${subsystem}_ui)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON DRAVONA_FOLDERS ${folder})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} dravona_platform_qt Qt6::Widgets)
+endfunction()
+
+# dravona_check_layers(<targets>...)
+# Every build checks, before it compiles a library, that the headers its
+# sources include belong to it or to a dravona_* library it links (the
+# folders named by the target's DRAVONA_FOLDERS property are read; see
+# CheckLayers.cmake). Called once every target exists.
+function(dravona_check_layers)
+  foreach(target IN LISTS ARGN)
+    set(reach ${target})
+    set(todo ${target})
+    while(todo)
+      list(POP_FRONT todo next)
+      get_target_property(type ${next} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${next} INTERFACE_LINK_LIBRARIES)
+      else()
+        get_target_property(links ${next} LINK_LIBRARIES)
+      endif()
+      foreach(link IN LISTS links)
+        if(link MATCHES "^dravona_" AND TARGET ${link} AND NOT link IN_LIST reach)
+          list(APPEND reach ${link})
+          list(APPEND todo ${link})
+        endif()
+      endforeach()
+    endwhile()
+    get_target_property(folders ${target} DRAVONA_FOLDERS)
+    set(files "")
+    foreach(folder IN LISTS folders)
+      file(GLOB found CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+      list(APPEND files ${found})
+    endforeach()
+    set(dir ${PROJECT_BINARY_DIR}/layers)
+    file(GENERATE OUTPUT ${dir}/${target}.cmake CONTENT
+      "set(target ${target})\nset(reach \"${reach}\")\nset(files \"${files}\")\nset(stamp ${dir}/${target}.stamp)\n")
+    add_custom_command(OUTPUT ${dir}/${target}.stamp
+      COMMAND ${CMAKE_COMMAND} -DLAYERS_FILE=${dir}/${target}.cmake -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+      DEPENDS ${files} ${dir}/${target}.cmake ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+      COMMENT "Checking the includes of ${target}"
+      VERBATIM)
+    add_custom_target(${target}_layers ALL DEPENDS ${dir}/${target}.stamp)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      add_dependencies(${target} ${target}_layers)
+    endif()
+  endforeach()
 endfunction()
 
 # dravona_test_folder(<name> DIR <folder> [LIBS <targets>...])

@@ -3,13 +3,13 @@
 #include <climits>
 
 #include "alarms/AlarmList.h"
-#include "app/Settings.h"
 #include "astro/TimeDate.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/PositionText.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "display/MainDisplay.h"
 #include "display/PixelMath.h"
 #include "display/PressedFeedback.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
+#include "settings/Settings.h"
 
 using platform::PenStyle;
 using platform::Point;

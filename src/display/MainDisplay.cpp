@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "display/PressedFeedback.h"
 #include "display/Screens.h"
 #include "display/StatusBand.h"

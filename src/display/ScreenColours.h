@@ -2,7 +2,7 @@
 // a screen never mixes the day and the night set.
 #pragma once
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 struct ScreenColours {
     Colour background;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "appearance/DisplaySpeeds.h"
 #include "display/PressedFeedback.h"
 #include "display/ScreenMath.h"
+#include "settings/Settings.h"
 
 using platform::PenStyle;
 using platform::Point;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "astro/BodyPosition.h"
 #include "astro/SunMoonUpdate.h"
 #include "astro/TimeDate.h"
@@ -12,6 +11,7 @@
 #include "display/ScreenMoment.h"
 #include "display/Screens.h"
 #include "gps/GpsInterface.h"
+#include "settings/Settings.h"
 
 namespace {
 

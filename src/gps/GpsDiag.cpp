@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 namespace {
 

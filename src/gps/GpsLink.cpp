@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/FieldScan.h"
 #include "gps/GpsInterface.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Settings.h"
 #include "gps/FieldScan.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 namespace {
 

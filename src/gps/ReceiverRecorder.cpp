@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Settings.h"
 #include "platform/FileIo.h"
 #include "platform/FolderCap.h"
 #include "platform/Registry.h"
 #include "platform/SpaceNotice.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 namespace logbook {
 

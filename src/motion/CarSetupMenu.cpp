@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 void ConvertSpeedFigures(CarSetupFigures& figures, double oldFactor, double newFactor)
 {

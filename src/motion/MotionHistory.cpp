@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "navigation/DriveKeeping.h"
 
-#include "app/Settings.h"
 #include "gps/ReceiverRecorder.h"
 #include "navigation/DriveFolder.h"
 #include "platform/FolderCap.h"
 #include "platform/Registry.h"
+#include "settings/Settings.h"
 
 std::string DriveFolderOf(const std::string& installDir)
 {

@@ -274,11 +274,13 @@ struct Counts {
     std::size_t trackPoints = 0;
 };
 
-void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
+// Each child of parent named tag that has a readable position, in order;
+// one without is counted as unreadable and left out.
+template <class Visit>
+void ForEachPlace(const Names& names, pugi::xml_node parent, const char* tag, Counts& counts, Visit visit)
 {
-    int index = 0;
-    for (pugi::xml_node node = gpx.first_child(); node; node = node.next_sibling()) {
-        if (!names.Is(node, "wpt"))
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (!names.Is(node, tag))
             continue;
         double lat = 0.0;
         double lon = 0.0;
@@ -286,10 +288,18 @@ void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Cou
             ++counts.unreadable;
             continue;
         }
+        visit(node, lat, lon);
+    }
+}
+
+void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
+{
+    int index = 0;
+    ForEachPlace(names, gpx, "wpt", counts, [&](pugi::xml_node node, double lat, double lon) {
         out.hasWaypoints = true;
         if (out.waypoints.Count() == kMaxWaypoints) {
             ++counts.waypointsLeftOut;
-            continue;
+            return;
         }
         const std::string name = NameOf(names, node, "Waypoint " + std::to_string(++index));
         // A short comment is the abbreviation (this program writes it there);
@@ -307,7 +317,7 @@ void ReadWaypoints(const Names& names, pugi::xml_node gpx, GpxContents& out, Cou
         proximity = static_cast<float>(proximity);
         counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
         out.waypoints.AddWaypoint(proximity, lat, lon, Fitted(name, kNameChars), Fitted(abbrev, kAbbrevChars));
-    }
+    });
 }
 
 void ReadRoute(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts& counts)
@@ -322,25 +332,17 @@ void ReadRoute(const Names& names, pugi::xml_node gpx, GpxContents& out, Counts&
         }
         first = false;
         int index = 0;
-        for (pugi::xml_node node = rte.first_child(); node; node = node.next_sibling()) {
-            if (!names.Is(node, "rtept"))
-                continue;
-            double lat = 0.0;
-            double lon = 0.0;
-            if (!ReadPosition(node, lat, lon)) {
-                ++counts.unreadable;
-                continue;
-            }
+        ForEachPlace(names, rte, "rtept", counts, [&](pugi::xml_node node, double lat, double lon) {
             out.hasRoute = true;
             ++index;
             if (out.route.Count() == kMaxRoutePoints) {
                 ++counts.routePointsLeftOut;
-                continue;
+                return;
             }
             const std::string name = NameOf(names, node, "Route point " + std::to_string(index));
             counts.namesCut += Characters(name) > kNameChars ? 1 : 0;
             out.route.AppendPoint(lat, lon, Fitted(name, kNameChars));
-        }
+        });
     }
 }
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "navigation/PositionFormat.h"
 #include "navigation/RouteList.h"
 #include "navigation/WaypointList.h"
+#include "settings/Settings.h"
 
 namespace {
 

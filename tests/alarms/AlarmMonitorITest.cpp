@@ -13,8 +13,6 @@
 
 #include "alarms/AlarmList.h"
 #include "alarms/AlarmMonitor.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/LocalTimeOffset.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
@@ -23,6 +21,8 @@
 #include "platform/FileIo.h"
 #include "platform/WindowHandles.h"
 #include "platform/posix/AlsaSound.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSound.h"
 #include "support/SilentWav.h"

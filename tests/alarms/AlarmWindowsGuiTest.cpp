@@ -10,16 +10,16 @@
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
-#include "app/ui/ReportList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/ModalAnswer.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "widgets/ReportList.h"
 
 namespace {
 

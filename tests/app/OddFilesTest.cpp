@@ -12,9 +12,9 @@
 
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
-#include "app/ColourFile.h"
-#include "app/Settings.h"
-#include "app/Startup.h"
+#include "settings/ColourFile.h"
+#include "settings/Settings.h"
+#include "settings/Startup.h"
 #include "motion/CarSetup.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/TrakLine.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Settings.h"
 #include "platform/posix/FileRegistry.h"
+#include "settings/Settings.h"
 #include "support/TestPaths.h"
 
 namespace {

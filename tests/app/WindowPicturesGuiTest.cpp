@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
-#include "app/ui/WindowPictures.h"
+#include "app/cli/WindowPictures.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/ui/GpsSetupDlg.h"
 #include "platform/SerialPort.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"

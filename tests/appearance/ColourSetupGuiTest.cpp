@@ -12,12 +12,12 @@
 #include <functional>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "appearance/ui/ColourSetupDlg.h"
 #include "platform/FileIo.h"
 #include "platform/qt/QtMenuBar.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "appearance/ui/DisplaysDlg.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 

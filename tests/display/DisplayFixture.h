@@ -7,13 +7,13 @@
 #include <string>
 
 #include "alarms/AlarmList.h"
-#include "app/Settings.h"
 #include "display/MainDisplay.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 

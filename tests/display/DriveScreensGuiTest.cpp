@@ -2,8 +2,6 @@
 // the program's own Qt surfaces and checked at a few telling pixels.
 #include <gtest/gtest.h>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -14,6 +12,8 @@
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialPort.h"
 #include "support/QtApp.h"

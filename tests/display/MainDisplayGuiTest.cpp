@@ -15,20 +15,20 @@
 
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
-#include "app/ui/DisplayResources.h"
-#include "app/ui/HomeDlg.h"
 #include "display/ui/MainDisplayDlg.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "platform/qt/QtUi.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

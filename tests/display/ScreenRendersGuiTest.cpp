@@ -6,9 +6,7 @@
 
 #include <cmath>
 
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
-#include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -21,9 +19,11 @@
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "replay/ReplayFeeder.h"
 #include "support/FakeClock.h"
 #include "support/QtApp.h"
 #include "support/TestPaths.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

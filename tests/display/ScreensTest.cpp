@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "display/Screens.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "display/SpeedScreen.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/RecordingSurface.h"
 
 using platform::Point;

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
 #include "display/MainDisplay.h"
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
 #include "platform/qt/QtSurface.h"
+#include "replay/ReplayFeeder.h"
 #include "support/QtApp.h"
 #include "support/TestPaths.h"
 

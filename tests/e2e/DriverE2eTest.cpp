@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/TermiosSerial.h"
+#include "settings/Settings.h"
 #include "support/BusyProcessor.h"
 #include "support/PtyLine.h"
 #include "support/TestPaths.h"

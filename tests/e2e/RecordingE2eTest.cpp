@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gps/ReceiverRecorder.h"
 #include "navigation/TrakStore.h"
 #include "platform/posix/FileRegistry.h"

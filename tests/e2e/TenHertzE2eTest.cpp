@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "navigation/TrakLine.h"
 #include "platform/posix/FileRegistry.h"

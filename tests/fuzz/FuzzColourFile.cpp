@@ -1,7 +1,7 @@
 // The colours reader over any file, then save, load and save again.
 #include "FuzzSupport.h"
-#include "app/ColourFile.h"
-#include "app/ColourSet.h"
+#include "settings/ColourFile.h"
+#include "settings/ColourSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

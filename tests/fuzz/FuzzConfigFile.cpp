@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
-#include "app/ConfigFile.h"
-#include "app/Settings.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 
 namespace {
 

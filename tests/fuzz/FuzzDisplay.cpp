@@ -9,8 +9,6 @@
 
 #include "FuzzSupport.h"
 #include "alarms/AlarmList.h"
-#include "app/ConfigFile.h"
-#include "app/Settings.h"
 #include "display/MainDisplay.h"
 #include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
@@ -18,6 +16,8 @@
 #include "motion/MotionHistory.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingSurface.h"
 #include "support/RecordingWindow.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
+#include "replay/ReplayFeeder.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
-#include "app/ConfigFile.h"
-#include "app/Settings.h"
-#include "app/Startup.h"
 #include "platform/posix/FileRegistry.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
+#include "settings/Startup.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/FileIo.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeClock.h"
 #include "support/FakeSerialPort.h"
 #include "support/MemoryRegistry.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 
 namespace {

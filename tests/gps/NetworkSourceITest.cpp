@@ -22,8 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
@@ -32,6 +30,8 @@
 #include "platform/WorkerThread.h"
 #include "platform/posix/NetworkSource.h"
 #include "platform/posix/TermiosSerial.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/PtyLine.h"
 #include "support/RecordingWindow.h"
 #include "support/TestPaths.h"

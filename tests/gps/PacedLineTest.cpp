@@ -11,11 +11,11 @@
 #include <ostream>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <thread>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "platform/WindowHandles.h"
 #include "platform/posix/TermiosSerial.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/BusyProcessor.h"
 #include "support/PtyLine.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingWindow.h"
 

@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/ReceiverRecorder.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/FakeSerialPort.h"
 #include "support/RecordingWindow.h"
 #include "support/TestPaths.h"

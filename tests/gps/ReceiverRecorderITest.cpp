@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
 #include "gps/ReceiverRecorder.h"
 #include "platform/FolderCap.h"
+#include "settings/Settings.h"
 #include "support/MemoryRegistry.h"
 #include "support/TestPaths.h"
 

@@ -17,8 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
@@ -26,6 +24,8 @@
 #include "platform/WindowHandles.h"
 #include "platform/WorkerThread.h"
 #include "platform/posix/TermiosSerial.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/PtyLine.h"
 #include "support/RecordingWindow.h"
 #include "support/TestPaths.h"

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/GpsMessages.h"

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "logbook/TripMeters.h"
 #include "logbook/ui/TripsDlg.h"
 #include "navigation/TrakLine.h"

@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "motion/ui/CarSetupDlg.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "motion/CarSetupMenu.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

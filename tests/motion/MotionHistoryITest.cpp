@@ -6,7 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

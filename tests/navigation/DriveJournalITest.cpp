@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/Settings.h"
 #include "navigation/DriveFolder.h"
 #include "navigation/DriveJournal.h"
 #include "navigation/DriveKeeping.h"
 #include "navigation/TrakLine.h"
+#include "settings/Settings.h"
 #include "support/MemoryRegistry.h"
 #include "support/TestPaths.h"
 

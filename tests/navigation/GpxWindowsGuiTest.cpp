@@ -10,7 +10,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/ui/BlueMenuBar.h"
 #include "navigation/Gpx.h"
 #include "navigation/TrakTestFixes.h"
 #include "navigation/WindowFixture.h"
@@ -18,6 +17,7 @@
 #include "navigation/ui/TrakDlg.h"
 #include "navigation/ui/WaypointsDlg.h"
 #include "resources/CommandIds.h"
+#include "widgets/BlueMenuBar.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakView.h"
 #include "navigation/WaypointList.h"

@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/ui/BlueMenuBar.h"
 #include "navigation/TrakTestFixes.h"
 #include "navigation/WindowFixture.h"
 #include "navigation/ui/RouteDlg.h"
@@ -21,6 +20,7 @@
 #include "platform/FileIo.h"
 #include "resources/CommandIds.h"
 #include "support/ModalAnswer.h"
+#include "widgets/BlueMenuBar.h"
 
 namespace {
 

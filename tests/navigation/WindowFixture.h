@@ -7,16 +7,16 @@
 #include <string>
 
 #include "alarms/AlarmList.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
-#include "app/ui/ReportList.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
 #include "navigation/ui/NavigationContext.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
+#include "widgets/ReportList.h"
 
 namespace navtest {
 

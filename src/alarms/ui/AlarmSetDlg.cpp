@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "alarms/AlarmList.h"
-#include "app/Settings.h"
 #include "navigation/WaypointList.h"
 #include "platform/Ui.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "alarms/ui/AlarmsDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
 #include <algorithm>
@@ -11,13 +10,13 @@
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmSetDlg.h"
-#include "app/Settings.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
-#include "app/ui/ReportList.h"
 #include "navigation/PositionFormat.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -48,22 +47,19 @@ CAlarmsDlg::CAlarmsDlg(CSettings& settings, CAlarmList& alarms, const CWaypointL
 
     m_menuBar = new CBlueMenuBar(this);
     m_menuBar->AddListWindowCommands();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdListAdd, kCmdListEdit, kCmdListDelete})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListEdit, [this] { OnEdit(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }}};
+    m_menuBar->OnCommands(m_commands);
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
 }
 
 void CAlarmsDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListEdit: OnEdit(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CAlarmsDlg::FormatAlarmRow(int index, const AlarmEntry& entry)

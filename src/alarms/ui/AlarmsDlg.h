@@ -5,8 +5,9 @@
 
 #include <QDialog>
 
+#include "widgets/BlueMenuBar.h"
+
 class CAlarmList;
-class CBlueMenuBar;
 class CReportList;
 class CAlarmSetDlg;
 class CSettings;
@@ -42,6 +43,7 @@ private:
     CAlarmList& m_alarms;
     const CWaypointList& m_waypoints;
     platform::Ui& m_ui;
+    WindowCommands m_commands;
     CBlueMenuBar* m_menuBar;
     CReportList* m_list;
 };

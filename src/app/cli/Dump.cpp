@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
 #include "platform/posix/FileRegistry.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace cli {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "gps/GpsInterface.h"
 #include "platform/WindowHandles.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace cli {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "Version.h"
-#include "app/Settings.h"
 #include "platform/posix/FileRegistry.h"
+#include "settings/Settings.h"
 
 namespace cli {
 

@@ -2,16 +2,14 @@
 
 #include <QGuiApplication>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "app/ReplayFeeder.h"
 #include "app/cli/LogPlayer.h"
+#include "app/cli/OffscreenApp.h"
 #include "app/cli/RenderWindow.h"
-#include "app/ui/DisplayResources.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -22,6 +20,8 @@
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
 #include "platform/posix/SystemClock.h"
+#include "replay/ReplayFeeder.h"
+#include "surfaces/DisplayResources.h"
 
 namespace cli {
 
@@ -108,14 +108,7 @@ int RunRender(int argc, char** argv)
         return 2;
     }
 
-    // Fonts and pictures need Qt's painting, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "dravona";
-    char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+    const OffscreenApp<QGuiApplication> app;
 
     CMainDisplay* display = nullptr;
     LogPlayer player([&display](unsigned event, platform::WParam fix) { display->OnGpsEvent(event, fix); });

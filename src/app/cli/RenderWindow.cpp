@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,12 +13,12 @@
 
 #include "alarms/ui/AlarmSetDlg.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/Startup.h"
+#include "app/cli/OffscreenApp.h"
+#include "app/cli/WindowPictures.h"
 #include "app/ui/Globals.h"
-#include "app/ui/HomeDlg.h"
 #include "app/ui/TripApp.h"
-#include "app/ui/WindowPictures.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "navigation/ui/NavigationContext.h"
 #include "navigation/ui/RouteDlg.h"
 #include "navigation/ui/TrakDlg.h"
@@ -29,6 +28,7 @@
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/StderrUi.h"
 #include "platform/posix/SystemClock.h"
+#include "settings/Startup.h"
 
 namespace cli {
 
@@ -133,13 +133,7 @@ int RunRenderWindow(int argc, char** argv)
         return 2;
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char program[] = "dravona";
-    char* qtArgv[] = {program, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+    const OffscreenApp<QApplication> app;
 
     platform::FileRegistry registry(platform::FileRegistry::DefaultPath());
     platform::SystemClock clock;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ColourSet.h"
-#include "app/Settings.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 #include "logbook/DriveLog.h"
 #include "logbook/DrivePlot.h"
 #include "logbook/TripMeters.h"

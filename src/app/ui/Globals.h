@@ -3,8 +3,6 @@
 #pragma once
 
 #include "alarms/AlarmList.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "astro/Astronomy.h"
 #include "astro/BodyPosition.h"
 #include "astro/LocalTimeOffset.h"
@@ -16,10 +14,11 @@
 #include "navigation/RouteProgress.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 struct CGlobals {
     CGlobals(platform::SerialPortOpener& ports, platform::WindowTable& windows, const platform::Clock& clock);
-    ~CGlobals();
     CGlobals(const CGlobals&) = delete;
     CGlobals& operator=(const CGlobals&) = delete;
 
@@ -41,10 +40,3 @@ struct CGlobals {
     CBodyPosition sun;
     CBodyPosition moon;
 };
-
-// The objects other windows reach by name, for as long as the globals live.
-extern CTrakStore* g_presentTrak;
-extern CTrakStore* g_oldTrak;
-extern CWaypointList* g_waypoints;
-extern CRouteList* g_route;
-extern CRouteProgress* g_routeProgress;

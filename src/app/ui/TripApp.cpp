@@ -10,12 +10,12 @@
 
 #include "alarms/AlarmFile.h"
 #include "alarms/AlarmMonitor.h"
-#include "app/ColourFile.h"
-#include "app/ReplayFeeder.h"
-#include "app/Startup.h"
-#include "app/ui/DisplayResources.h"
+#include "settings/ColourFile.h"
+#include "replay/ReplayFeeder.h"
+#include "settings/Startup.h"
+#include "surfaces/DisplayResources.h"
 #include "app/ui/Globals.h"
-#include "app/ui/HomeDlg.h"
+#include "home/ui/HomeDlg.h"
 #include "app/ui/StopSignals.h"
 #include "astro/MoonSearch.h"
 #include "display/StatusBand.h"
@@ -146,7 +146,6 @@ bool CTripApp::InitInstance()
     };
     {
         auto resources = std::make_unique<CDisplayResources>();
-        g_displayResources = resources.get();
         {
             CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
             qtUi.SetParent(&dlg);
@@ -166,7 +165,6 @@ bool CTripApp::InitInstance()
             qtUi.SetParent(nullptr);
             m_exitCode = dlg.ExitCode();
         }
-        g_displayResources = nullptr;
     }
     // Whatever way the window ended, no worker outlives this function.
     workers.quitOnHome();

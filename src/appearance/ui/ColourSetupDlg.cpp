@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/ColourFile.h"
-#include "app/ColourSet.h"
-#include "app/Settings.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtMenuBar.h"
 #include "platform/qt/QtSurface.h"
 #include "resources/CommandIds.h"
+#include "settings/ColourFile.h"
+#include "settings/ColourSet.h"
+#include "settings/Settings.h"
 
 namespace {
 

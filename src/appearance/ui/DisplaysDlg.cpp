@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "app/Settings.h"
 #include "appearance/DisplaySpeeds.h"
 #include "display/Screens.h"
 #include "platform/Ui.h"
 #include "platform/qt/QtMenuBar.h"
+#include "settings/Settings.h"
 
 namespace {
 

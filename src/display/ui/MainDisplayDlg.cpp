@@ -14,16 +14,16 @@
 #include <cstring>
 #include <utility>
 
-#include "app/Settings.h"
-#include "app/ui/DisplayResources.h"
-#include "app/ui/HomeDlg.h"
 #include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
+#include "home/ui/HomeDlg.h"
 #include "platform/Ui.h"
 #include "platform/qt/ChangedParts.h"
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtSurface.h"
+#include "settings/Settings.h"
+#include "surfaces/DisplayResources.h"
 
 namespace {
 

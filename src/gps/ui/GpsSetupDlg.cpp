@@ -11,8 +11,6 @@
 
 #include <cstdio>
 
-#include "app/Settings.h"
-#include "app/Startup.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/GpsRegistry.h"
@@ -22,6 +20,8 @@
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtWindowReceiver.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "settings/Startup.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cctype>
 #include <ctime>
 
-#include "app/Settings.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/ReportList.h"
+#include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/ReportList.h"
 #include "logbook/DrivePlot.h"
 #include "logbook/TripText.h"
 #include "logbook/ui/PlotPainter.h"

@@ -12,13 +12,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "app/Settings.h"
 #include "motion/CarSetupMenu.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "widgets/RememberPath.h"
 
 namespace {
 
@@ -50,13 +50,6 @@ int SpeedFigure(int gear)
 platform::FileWindowRequest SetupFileRequest(const CSettings& settings)
 {
     return {"Setup (*.set)|*.set||", "set", "Dravona.set", settings.m_lastSetupFile};
-}
-
-void RememberPath(CSettings& settings, const std::string& path)
-{
-    // A path too long to keep is used once but not remembered.
-    if (path.size() < sizeof settings.m_lastSetupFile)
-        std::memcpy(settings.m_lastSetupFile, path.c_str(), path.size() + 1);
 }
 
 struct MenuCommand {
@@ -236,7 +229,7 @@ void CCarSetupDlg::Load()
     std::string path;
     if (!m_ui.ChooseOpenFile(SetupFileRequest(m_settings), path))
         return;
-    RememberPath(m_settings, path);
+    RememberPath(m_settings.m_lastSetupFile, path);
     if (ReadCarSetupFile(path, m_figures) < 0) {
         m_ui.ShowMessage(kAppCaption, "File not loaded", platform::MessageIcon::Error);
         return;
@@ -249,7 +242,7 @@ void CCarSetupDlg::Save()
     std::string path;
     if (!m_ui.ChooseSaveFile(SetupFileRequest(m_settings), path))
         return;
-    RememberPath(m_settings, path);
+    RememberPath(m_settings.m_lastSetupFile, path);
     TakeOverFigures();
     if (!WriteCarSetupFile(path, m_figures))
         m_ui.ShowMessage(kAppCaption, "File not saved", platform::MessageIcon::Error);

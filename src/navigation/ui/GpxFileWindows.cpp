@@ -1,11 +1,14 @@
 #include "navigation/ui/GpxFileWindows.h"
 
+#include <QWidget>
+
 #include <string_view>
 
-#include "app/ui/BlueMenuBar.h"
+#include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "widgets/BlueMenuBar.h"
 
 namespace {
 
@@ -55,4 +58,32 @@ void ReportGpxLoad(platform::Ui& ui, bool loaded, const std::string& message)
 void ReportGpxSaveFailure(platform::Ui& ui, const std::string& why)
 {
     ui.ShowMessage(kNavigationCaption, TwoLines(kUnableToSaveGpx, why), platform::MessageIcon::Error);
+}
+
+void LoadGpxIntoList(QWidget& window, platform::Ui& ui, const char* remembered,
+                     const std::function<bool(const std::string& path, std::string& message)>& import,
+                     const std::function<void()>& fillRows)
+{
+    std::string path;
+    if (!ChooseGpxToLoad(ui, remembered, path))
+        return;
+    std::string message;
+    const bool loaded = import(path, message);
+    fillRows();
+    window.update();
+    ReportGpxLoad(ui, loaded, message);
+}
+
+void SaveListAsGpx(platform::Ui& ui, const char* remembered, const GpxExport& what,
+                   const std::function<bool()>& isEmpty, const std::string& emptyWhy)
+{
+    std::string path;
+    if (!ChooseGpxToSave(ui, remembered, path))
+        return;
+    if (isEmpty()) {
+        ReportGpxSaveFailure(ui, emptyWhy);
+        return;
+    }
+    if (!SaveGpxFile(path, what))
+        ReportGpxSaveFailure(ui, "Cannot write " + path + ".");
 }

@@ -1,12 +1,7 @@
 #include "navigation/ui/RouteDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
-#include "app/Settings.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
-#include "app/ui/ReportList.h"
 #include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/RouteList.h"
@@ -15,6 +10,10 @@
 #include "navigation/ui/WaypointPickerDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_list->setGeometry(0, 0, 240, 320 - CBlueMenuBar::kHeight);
 
     m_menuBar = new CBlueMenuBar(this);
-    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
-    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
-    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    QMenu* file = m_menuBar->AddFileMenu();
     AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Set From Waypoints"), kCmdSetFromWaypoints,
@@ -49,26 +46,22 @@ CRouteDlg::CRouteDlg(const NavigationContext& context, QWidget* parent) : QDialo
     m_menuBar->AddButton(kListStrip, 4, QStringLiteral("Move Down"), kCmdMoveDown,
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdSetFromWaypoints,
-                        kCmdListAdd, kCmdListDelete, kCmdMoveUp, kCmdMoveDown})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdMoveUp, [this] { OnMove(-1); }},
+                  {kCmdMoveDown, [this] { OnMove(1); }},
+                  {kCmdSetFromWaypoints, [this] { OnSetFromWaypoints(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }},
+                  {kCmdFileLoadGpx, [this] { OnLoadGpx(); }},
+                  {kCmdFileSaveGpx, [this] { OnSaveGpx(); }}};
+    m_menuBar->OnCommands(m_commands);
     FillRows();
 }
 
 void CRouteDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdMoveUp: OnMove(-1); break;
-    case kCmdMoveDown: OnMove(1); break;
-    case kCmdSetFromWaypoints: OnSetFromWaypoints(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    case kCmdFileLoadGpx: OnLoadGpx(); break;
-    case kCmdFileSaveGpx: OnSaveGpx(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CRouteDlg::InsertRow(int index)
@@ -171,28 +164,16 @@ void CRouteDlg::OnSave()
 
 void CRouteDlg::OnLoadGpx()
 {
-    std::string path;
-    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastRouteFile, path))
-        return;
-    std::string message;
-    const bool loaded = ImportGpxRoute(path, m_context.route, message);
-    FillRows();
-    update();
-    ReportGpxLoad(m_context.ui, loaded, message);
+    LoadGpxIntoList(
+        *this, m_context.ui, m_context.settings.m_lastRouteFile,
+        [this](const std::string& path, std::string& message) { return ImportGpxRoute(path, m_context.route, message); },
+        [this] { FillRows(); });
 }
 
 void CRouteDlg::OnSaveGpx()
 {
-    std::string path;
-    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastRouteFile, path))
-        return;
-    // A file without route points could not be loaded here again.
-    if (m_context.route.Count() == 0) {
-        ReportGpxSaveFailure(m_context.ui, "The route is empty.");
-        return;
-    }
     GpxExport what;
     what.route = &m_context.route;
-    if (!SaveGpxFile(path, what))
-        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
+    SaveListAsGpx(m_context.ui, m_context.settings.m_lastRouteFile, what,
+                  [this] { return m_context.route.Count() == 0; }, "The route is empty.");
 }

@@ -8,9 +8,6 @@
 
 #include "alarms/AlarmList.h"
 #include "alarms/ui/AlarmsDlg.h"
-#include "app/Settings.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
 #include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/WaypointFields.h"
@@ -21,6 +18,9 @@
 #include "navigation/ui/WaypointsDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Trak"));
     setFixedSize(240, 320);
     m_menuBar = new CBlueMenuBar(this);
-    QMenu* file = m_menuBar->AddMenu(QStringLiteral("File"), QKeySequence(Qt::ALT | Qt::Key_F));
-    m_menuBar->AddItem(file, QStringLiteral("Load"), kCmdFileLoad, QKeySequence::Open);
-    m_menuBar->AddItem(file, QStringLiteral("Save"), kCmdFileSave, QKeySequence::Save);
+    QMenu* file = m_menuBar->AddFileMenu();
     AddGpxItems(*m_menuBar, file);
     file->addSeparator();
     m_menuBar->AddItem(file, QStringLiteral("Waypoints"), kCmdOpenWaypoints, QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -86,10 +84,10 @@ CTrakDlg::CTrakDlg(const NavigationContext& context, QWidget* parent)
                          QKeySequence(Qt::Key_Insert));
     m_menuBar->AddButton(kTrakStrip, 11, QStringLiteral("Next stop"), kCmdNextStop, QKeySequence(Qt::Key_Right));
     m_menuBar->AddOk();
-    for (int command : {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdOpenWaypoints,
-                        kCmdOpenRoute, kCmdOpenAlarms, kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes,
-                        kCmdViewOldTrak, kCmdViewPresentTrak, kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_menuBar->OnCommands({kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdOpenWaypoints,
+                           kCmdOpenRoute, kCmdOpenAlarms, kCmdViewAlarms, kCmdViewWaypoints, kCmdViewRoutes,
+                           kCmdViewOldTrak, kCmdViewPresentTrak, kCmdPreviousStop, kCmdAddTrakWaypoint, kCmdNextStop},
+                          [this](int command) { OnCommand(command); });
     m_view.FitView();
 }
 

@@ -1,8 +1,8 @@
 #include "navigation/ui/WaypointPickerDlg.h"
 
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/ReportList.h"
 #include "navigation/WaypointList.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/ReportList.h"
 
 CWaypointPickerDlg::CWaypointPickerDlg(const CWaypointList& waypoints, QWidget* parent) : QDialog(parent)
 {

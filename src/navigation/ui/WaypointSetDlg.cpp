@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Settings.h"
 #include "navigation/NameText.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/WaypointList.h"
 #include "platform/Ui.h"
+#include "settings/Settings.h"
 
 namespace {
 

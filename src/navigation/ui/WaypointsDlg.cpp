@@ -1,12 +1,7 @@
 #include "navigation/ui/WaypointsDlg.h"
 
-#include <QAction>
 #include <QMenu>
 
-#include "app/Settings.h"
-#include "app/ui/BlueMenuBar.h"
-#include "app/ui/RememberPath.h"
-#include "app/ui/ReportList.h"
 #include "navigation/Gpx.h"
 #include "navigation/NavigationMessages.h"
 #include "navigation/PositionFormat.h"
@@ -15,6 +10,10 @@
 #include "navigation/ui/WaypointSetDlg.h"
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
+#include "settings/Settings.h"
+#include "widgets/BlueMenuBar.h"
+#include "widgets/RememberPath.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -36,9 +35,14 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
     m_menuBar = new CBlueMenuBar(this);
     QMenu* file = m_menuBar->AddListWindowCommands();
     AddGpxItems(*m_menuBar, file);
-    for (int command :
-         {kCmdFileLoad, kCmdFileSave, kCmdFileLoadGpx, kCmdFileSaveGpx, kCmdListAdd, kCmdListEdit, kCmdListDelete})
-        connect(m_menuBar->Command(command), &QAction::triggered, this, [this, command] { OnCommand(command); });
+    m_commands = {{kCmdListAdd, [this] { OnAdd(); }},
+                  {kCmdListEdit, [this] { OnEdit(); }},
+                  {kCmdListDelete, [this] { OnDelete(); }},
+                  {kCmdFileLoad, [this] { OnLoad(); }},
+                  {kCmdFileSave, [this] { OnSave(); }},
+                  {kCmdFileLoadGpx, [this] { OnLoadGpx(); }},
+                  {kCmdFileSaveGpx, [this] { OnSaveGpx(); }}};
+    m_menuBar->OnCommands(m_commands);
     // A double tap on a row, or Enter, edits it.
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OnEdit(); });
     FillRows();
@@ -46,16 +50,7 @@ CWaypointsDlg::CWaypointsDlg(const NavigationContext& context, QWidget* parent)
 
 void CWaypointsDlg::OnCommand(int command)
 {
-    switch (command) {
-    case kCmdListAdd: OnAdd(); break;
-    case kCmdListEdit: OnEdit(); break;
-    case kCmdListDelete: OnDelete(); break;
-    case kCmdFileLoad: OnLoad(); break;
-    case kCmdFileSave: OnSave(); break;
-    case kCmdFileLoadGpx: OnLoadGpx(); break;
-    case kCmdFileSaveGpx: OnSaveGpx(); break;
-    default: break;
-    }
+    RunCommand(m_commands, command);
 }
 
 void CWaypointsDlg::InsertRow(int index, const Waypoint& w)
@@ -150,28 +145,17 @@ void CWaypointsDlg::OnSave()
 
 void CWaypointsDlg::OnLoadGpx()
 {
-    std::string path;
-    if (!ChooseGpxToLoad(m_context.ui, m_context.settings.m_lastWaypointFile, path))
-        return;
-    std::string message;
-    const bool loaded = ImportGpxWaypoints(path, m_context.waypoints, message);
-    FillRows();
-    update();
-    ReportGpxLoad(m_context.ui, loaded, message);
+    LoadGpxIntoList(*this, m_context.ui, m_context.settings.m_lastWaypointFile,
+                    [this](const std::string& path, std::string& message) {
+                        return ImportGpxWaypoints(path, m_context.waypoints, message);
+                    },
+                    [this] { FillRows(); });
 }
 
 void CWaypointsDlg::OnSaveGpx()
 {
-    std::string path;
-    if (!ChooseGpxToSave(m_context.ui, m_context.settings.m_lastWaypointFile, path))
-        return;
-    // A file without waypoints could not be loaded here again.
-    if (m_context.waypoints.Count() == 0) {
-        ReportGpxSaveFailure(m_context.ui, "There are no waypoints.");
-        return;
-    }
     GpxExport what;
     what.waypoints = &m_context.waypoints;
-    if (!SaveGpxFile(path, what))
-        ReportGpxSaveFailure(m_context.ui, "Cannot write " + path + ".");
+    SaveListAsGpx(m_context.ui, m_context.settings.m_lastWaypointFile, what,
+                  [this] { return m_context.waypoints.Count() == 0; }, "There are no waypoints.");
 }

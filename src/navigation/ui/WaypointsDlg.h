@@ -6,8 +6,8 @@
 #include <QDialog>
 
 #include "navigation/ui/NavigationContext.h"
+#include "widgets/BlueMenuBar.h"
 
-class CBlueMenuBar;
 class CReportList;
 struct Waypoint;
 
@@ -31,6 +31,7 @@ private:
     void InsertRow(int index, const Waypoint& waypoint);
 
     NavigationContext m_context;
+    WindowCommands m_commands;
     CBlueMenuBar* m_menuBar;
     CReportList* m_list;
 };
