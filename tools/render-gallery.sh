@@ -11,10 +11,15 @@ T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 export XDG_CONFIG_HOME="$T/config" XDG_DATA_HOME="$T/data" DRAVONA_REGISTRY="$T/registry"
 export DRAVONA_UI=stderr QT_QPA_PLATFORM=offscreen
+# The Trips window shows local times: the same pictures on every machine.
+export TZ=UTC
 "$BIN" --register >/dev/null
 # A short run writes the configuration file; its remembered paths are then set.
 "$BIN" --quit-after 0.2 >/dev/null 2>&1 || true
 "$BIN" record demo/demo-drive.nmea "$T/drive.trk" >/dev/null
+# The same drive kept, for the Trips window.
+mkdir -p "$T/data/dravona/Traks"
+cp "$T/drive.trk" "$T/data/dravona/Traks/2026-06-15_083000.trk"
 CONF="$T/data/dravona/Data/Dravona.conf"
 awk -v alm="$PWD/demo/gallery/demo.alm" -v wpt="$PWD/demo/gallery/demo.wpt" \
     -v trk="$T/drive.trk" -v rte="$PWD/demo/gallery/demo.rte" \

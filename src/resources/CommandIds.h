@@ -6,6 +6,7 @@ inline constexpr int kCmdCarSetUp = 32789;
 inline constexpr int kCmdTrak = 32790;
 inline constexpr int kCmdGps = 32793;
 inline constexpr int kCmdDisplay = 32794;
+inline constexpr int kCmdTrips = 32795;
 
 // GPS Setup menu bar: Port, Baud, Receiver.
 inline constexpr int kCmdCom1 = 32774;  // COM1..COM6 are 32774..32779

@@ -6,6 +6,7 @@
 
 #include "alarms/AlarmList.h"
 #include "home/ui/HomeDlg.h"
+#include "logbook/ui/TripsDlg.h"
 #include "navigation/RouteList.h"
 #include "navigation/TrakStore.h"
 #include "navigation/WaypointList.h"
@@ -18,6 +19,7 @@
 #include "support/ModalAnswer.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -30,13 +32,17 @@ QAction* ConfigurationItem(const CHomeDlg& home, int command)
     return nullptr;
 }
 
-TEST(HomeTrak, TheTrakItemOpensTheTrakWindowWhenTheListsAreGiven)
+// The item is there and opens its window only when the lists are given.
+template <typename Window>
+void ItemOpensItsWindowWhenTheListsAreGiven(int command, const char* title)
 {
     testsupport::QtApp();
     CColourSet day, night;
     CSettings settings(day, night);
     testsupport::MemoryRegistry registry;
     registry.SetText(platform::RegistryRoot::CurrentUser, kUserKey, "Version", "0.1");
+    testsupport::ScratchDir installDir;
+    registry.SetText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir", installDir.Path());
     testsupport::ScriptedUi ui;
     platform::WindowTable windows;
     CTrakStore present, old;
@@ -49,13 +55,13 @@ TEST(HomeTrak, TheTrakItemOpensTheTrakWindowWhenTheListsAreGiven)
         HomeContext context{settings, registry, ui, windows};
         context.navigation = lists;
         CHomeDlg home(context);
-        testsupport::ModalAnswer<CTrakDlg> trak([](CTrakDlg& window) {
-            EXPECT_EQ(window.windowTitle(), "Trak");
+        testsupport::ModalAnswer<Window> opened([title](Window& window) {
+            EXPECT_EQ(window.windowTitle(), title);
             window.accept();
         });
         bool enabled = false;
         QTimer::singleShot(0, &home, [&] {
-            QAction* item = ConfigurationItem(home, kCmdTrak);
+            QAction* item = ConfigurationItem(home, command);
             ASSERT_NE(item, nullptr);
             enabled = item->isEnabled();
             item->trigger();
@@ -63,8 +69,18 @@ TEST(HomeTrak, TheTrakItemOpensTheTrakWindowWhenTheListsAreGiven)
         });
         home.Run();
         EXPECT_EQ(enabled, lists != nullptr);
-        EXPECT_EQ(trak.Answered(), lists != nullptr ? 1 : 0);
+        EXPECT_EQ(opened.Answered(), lists != nullptr ? 1 : 0);
     }
+}
+
+TEST(HomeTrak, TheTrakItemOpensTheTrakWindowWhenTheListsAreGiven)
+{
+    ItemOpensItsWindowWhenTheListsAreGiven<CTrakDlg>(kCmdTrak, "Trak");
+}
+
+TEST(HomeTrak, TheTripsItemOpensTheLogbookOfTheInstallation)
+{
+    ItemOpensItsWindowWhenTheListsAreGiven<CTripsDlg>(kCmdTrips, "Trips");
 }
 
 }  // namespace

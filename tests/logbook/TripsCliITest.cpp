@@ -126,6 +126,11 @@ TEST_F(TripsCommand, PlotsADriveAsPngOrSvg)
     };
     EXPECT_EQ(big(16), 960u);
     EXPECT_EQ(big(20), 600u);
+    ASSERT_EQ(RunDravona(dir, "trips --plot 2027-01-02_080000.trk --size 480x800 --out '" + png + "'").status, 0);
+    std::ifstream tall(png, std::ios::binary);
+    tall.read(head.data(), 24);
+    EXPECT_EQ(big(16), 480u);
+    EXPECT_EQ(big(20), 800u);
 
     const std::string svg = dir.File("drive.svg");
     ASSERT_EQ(RunDravona(dir, "trips --plot '" + traks + "/2027-01-03_170000.trk' --out '" + svg + "'").status, 0);
@@ -141,7 +146,8 @@ TEST_F(TripsCommand, PlotsADriveAsPngOrSvg)
 TEST_F(TripsCommand, BadOptionsAreToldAndNoInstallationIsNamed)
 {
     for (const char* args : {"trips --from 3/1/27", "trips --to", "trips --speed", "trips --plot x.trk",
-                             "trips --csv --plot x.trk --out x.svg"}) {
+                             "trips --csv --plot x.trk --out x.svg", "trips --size 100x100 --plot x.trk --out x.svg",
+                             "trips --size 480x800"}) {
         const CommandRun run = RunDravona(dir, args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("dravona trips: "), std::string::npos) << run.output;

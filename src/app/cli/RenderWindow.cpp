@@ -20,6 +20,7 @@
 #include "gps/GpsMessages.h"
 #include "home/ui/HomeDlg.h"
 #include "navigation/ui/NavigationContext.h"
+#include "logbook/ui/TripsDlg.h"
 #include "navigation/ui/RouteDlg.h"
 #include "navigation/ui/TrakDlg.h"
 #include "navigation/ui/WaypointSetDlg.h"
@@ -90,6 +91,12 @@ const struct {
     {"waypoints", [](const WindowSources& s) { return Exec(new CWaypointsDlg(s.navigation)); }},
     {"waypoint-set", [](const WindowSources& s) { return Exec(new CWaypointSetDlg(s.globals.settings, s.ui)); }},
     {"route", [](const WindowSources& s) { return Exec(new CRouteDlg(s.navigation)); }},
+    {"trips",
+     [](const WindowSources& s) {
+         const std::string installDir =
+             s.registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
+         return Exec(new CTripsDlg({s.globals.settings, s.ui, s.globals.oldTrak, installDir}));
+     }},
     {"alarms",
      [](const WindowSources& s) {
          return Exec(new CAlarmsDlg(s.globals.settings, s.globals.alarms, s.globals.waypoints, s.ui));

@@ -34,7 +34,7 @@ constexpr int kFailureStatus = 2;
 
 const char kUsage[] =
     "Usage: dravona trips [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--csv] [--folder DIR]\n"
-    "       dravona trips --plot DRIVE --out F.png|F.svg [--folder DIR]\n"
+    "       dravona trips --plot DRIVE --out F.png|F.svg [--size WxH] [--folder DIR]\n"
     "       dravona trips --reset A|B\n"
     "\n"
     "Lists the kept drives (InstallDir/Traks, the drive under way included),\n"
@@ -45,7 +45,8 @@ const char kUsage[] =
     "as comma-separated values with a header row, for a spreadsheet.\n"
     "--folder lists another folder of drives (nothing is cached for it).\n"
     "--plot draws one drive (a file name of the folder, or a path): its shape\n"
-    "on a plain background, and its speed and altitude against time.\n"
+    "on a plain background, and its speed and altitude against time, in a\n"
+    "picture of 960 x 600 pixels or the --size given.\n"
     "\n"
     "The table ends with the odometer and the trip meters A and B: distance\n"
     "and moving time since each was last reset (--reset), kept in\n"
@@ -62,6 +63,7 @@ struct Options {
     const char* plot = nullptr;
     const char* out = nullptr;
     const char* reset = nullptr;
+    const char* size = nullptr;
     bool csv = false;
 };
 
@@ -95,6 +97,7 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
                             : std::strcmp(a, "--plot") == 0   ? &options.plot
                             : std::strcmp(a, "--out") == 0    ? &options.out
                             : std::strcmp(a, "--reset") == 0  ? &options.reset
+                            : std::strcmp(a, "--size") == 0   ? &options.size
                                                               : nullptr;
         if (std::strcmp(a, "--csv") == 0) {
             options.csv = true;
@@ -116,6 +119,10 @@ bool ReadOptions(int argc, char** argv, Options& options, std::string& problem)
     if (options.reset != nullptr &&
         ((std::strcmp(options.reset, "A") != 0 && std::strcmp(options.reset, "B") != 0) || argc != 3)) {
         problem = "--reset takes A or B, and nothing else";
+        return false;
+    }
+    if (options.size != nullptr && options.plot == nullptr) {
+        problem = "--size goes with --plot";
         return false;
     }
     if ((options.plot == nullptr) != (options.out == nullptr)) {
@@ -327,7 +334,14 @@ int Plot(const Options& options, const std::string& folder, const logbook::Units
                 Fixed(s.distanceMetres * units.distFactor, 1) + " " + units.distance + ", top " +
                 Fixed(s.maxSpeedMps * units.speedFactor, 0) + " " + units.speed;
     }
-    const logbook::PlotPicture picture = logbook::PlotDrive(points, units, title);
+    int width = 960, height = 600;
+    if (options.size != nullptr) {
+        char end = 0;
+        if (std::sscanf(options.size, "%dx%d%c", &width, &height, &end) != 2 || width < 120 || height < 120 ||
+            width > 8192 || height > 8192)
+            return Usage("--size takes WxH, each 120 to 8192 pixels");
+    }
+    const logbook::PlotPicture picture = logbook::PlotDrive(points, units, title, width, height);
     const bool written = svg ? platform::WriteFileAtomically(out, logbook::PlotSvg(picture)) : WritePng(picture, out);
     if (!written)
         return Fail("cannot write " + out);

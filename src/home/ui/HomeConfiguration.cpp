@@ -5,7 +5,10 @@
 #include "appearance/ui/DisplaysDlg.h"
 #include "gps/ui/GpsSetupDlg.h"
 #include "motion/ui/CarSetupDlg.h"
+#include "logbook/ui/TripsDlg.h"
+#include "navigation/ui/NavigationContext.h"
 #include "navigation/ui/TrakDlg.h"
+#include "platform/Registry.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 
@@ -16,7 +19,8 @@ bool CHomeDlg::OpensWindow(int command) const
     case kCmdDisplay: return true;
     case kCmdGps: return m_context.gps != nullptr;
     case kCmdCarSetUp: return m_context.carSetup != nullptr;
-    case kCmdTrak: return m_context.navigation != nullptr;
+    case kCmdTrak:
+    case kCmdTrips: return m_context.navigation != nullptr;
     default: return false;
     }
 }
@@ -42,6 +46,13 @@ void CHomeDlg::OpenConfigurationWindow(int command)
     case kCmdTrak:
         if (m_context.navigation != nullptr)
             CTrakDlg(*m_context.navigation, this).exec();
+        break;
+    case kCmdTrips:
+        if (m_context.navigation != nullptr) {
+            const std::string installDir =
+                m_context.registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
+            CTripsDlg({m_context.settings, m_context.ui, m_context.navigation->oldTrak, installDir}, this).exec();
+        }
         break;
     default: break;
     }

@@ -95,7 +95,7 @@ bool CHomeDlg::Open()
         const char* text;
         int command;
     } kItems[] = {{"Colours", kCmdColours}, {"Car Set Up", kCmdCarSetUp}, {"Trak", kCmdTrak},
-                  {"GPS", kCmdGps},         {"Display", kCmdDisplay}};
+                  {"Trips", kCmdTrips},     {"GPS", kCmdGps},             {"Display", kCmdDisplay}};
     for (const auto& item : kItems) {
         QAction* action = configuration->addAction(QString::fromUtf8(item.text));
         action->setData(item.command);
