@@ -158,8 +158,8 @@ void BM_MainDisplayGsvEvent(benchmark::State& state)
         return;
     CMainDisplay display({scene.settings, scene.gps, scene.motion, scene.trak, scene.lowerScreens, nullptr},
                          {scene.upper, scene.band, scene.lower});
-    display.m_upperScreen = 1;
-    display.m_lowerScreen = 1;
+    display.ShowUpper(1);
+    display.ShowLower(1);
     const unsigned wanted = kAreaUpper | kAreaBand | kAreaLower;
     for (auto _ : state) {
         const unsigned drawn = display.OnGpsEvent(WM_GPS_GSV);
@@ -183,8 +183,8 @@ void BM_ChangedParts(benchmark::State& state)
     MainDisplayModel model{scene.settings, scene.gps, scene.motion, scene.trak, scene.lowerScreens, nullptr};
     model.sky = &scene.sky;
     CMainDisplay display(model, {scene.upper, scene.band, scene.lower});
-    display.m_upperScreen = 1;
-    display.m_lowerScreen = 1;
+    display.ShowUpper(1);
+    display.ShowLower(1);
     display.OnGpsEvent(WM_GPS_GSV);
     display.OnGpsEvent(WM_GPS_GSV);  // past a fresh surface's first picture
     const QImage before[] = {scene.upper.Image().copy(), scene.band.Image().copy(), scene.lower.Image().copy()};
@@ -313,8 +313,8 @@ void BM_MainDisplayRmcEvent(benchmark::State& state)
     model.sky = &scene.sky;
     model.routeProgress = &scene.routeProgress;
     CMainDisplay display(model, {scene.upper, scene.band, scene.lower});
-    display.m_upperScreen = static_cast<int>(state.range(0));
-    display.m_lowerScreen = 2;
+    display.ShowUpper(static_cast<int>(state.range(0)));
+    display.ShowLower(2);
     const unsigned wanted = kAreaUpper | kAreaBand | kAreaLower;
     for (auto _ : state) {
         const unsigned drawn = display.OnGpsEvent(WM_GPS_RMC);

@@ -137,13 +137,20 @@ public:
     double MarkedSpeed() const { return m_markedSpeed; }
     int NoDataTicks() const { return m_noDataTicks; }
 
-    // The screens shown and the band's mode; the start-up options and the
-    // renderer set them directly.
+    // The screens shown and the band's mode (numbers of the screen table);
+    // the start-up options and the renderer choose them before the first draw.
+    int UpperShown() const { return m_upperScreen; }
+    int LowerShown() const { return m_lowerScreen; }
+    int BandModeShown() const { return m_bandMode; }
+    void ShowUpper(int screen) { m_upperScreen = screen; }
+    void ShowLower(int screen) { m_lowerScreen = screen; }
+    void SetBandMode(int mode) { m_bandMode = mode; }
+
+private:
     int m_upperScreen = UpperScreen::Satellites;
     int m_lowerScreen = LowerScreen::Satellites;
     int m_bandMode = BandMode::LocalTime;
 
-private:
     // The sun and moon and the day or night colours brought to the receiver's
     // moment: the upkeep of each event that redraws the band, before it is drawn.
     void KeepSkyCurrent();

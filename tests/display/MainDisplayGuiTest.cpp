@@ -163,7 +163,7 @@ TEST_F(MainDisplayWindow, EnterKeysGiveTheOkCommandAlsoAfterTheActionKey)
     for (const bool keypad : {false, true}) {
         SCOPED_TRACE(keypad ? "keypad Enter" : "Return");
         CMainDisplayDlg dlg(model, resources, gps, home, workers);
-        dlg.Display().m_upperScreen = 3;  // the action key resets the top speed
+        dlg.Display().ShowUpper(3);  // the action key resets the top speed
         motion.Update(20.0, 0.0, 1.0);
         ASSERT_GT(motion.MaxSpeed(), 0.0);
         std::vector<int> reasons;
@@ -216,8 +216,8 @@ TEST_F(MainDisplayWindow, DoubleTapActsOnlyOnce)
             // A plain tap after it still works.
             SendMouse(dlg, QEvent::MouseButtonPress, upperRight);
             SendMouse(dlg, QEvent::MouseButtonRelease, upperRight);
-            upperAfter = dlg.Display().m_upperScreen;
-            lowerAfter = dlg.Display().m_lowerScreen;
+            upperAfter = dlg.Display().UpperShown();
+            lowerAfter = dlg.Display().LowerShown();
             dlg.RequestExit();
         });
         return CHomeDlg::kMainScreens;

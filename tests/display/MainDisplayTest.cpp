@@ -35,8 +35,8 @@ class EventRedraws : public MainDisplayTest, public ::testing::WithParamInterfac
 TEST_P(EventRedraws, OnlyTheScreensTheEventConcerns)
 {
     const EventCase& c = GetParam();
-    display.m_upperScreen = c.upperScreen;
-    display.m_lowerScreen = c.lowerScreen;
+    display.ShowUpper(c.upperScreen);
+    display.ShowLower(c.lowerScreen);
     EXPECT_EQ(display.OnGpsEvent(c.event), c.drawn);
     EXPECT_EQ(!upper.calls.empty(), (c.drawn & kAreaUpper) != 0);
     EXPECT_EQ(!lower.calls.empty(), (c.drawn & kAreaLower) != 0);
@@ -147,8 +147,8 @@ TEST_F(MainDisplayTest, HugeCyclePeriodsNeverStepAtOnce)
             display.OnGpsEvent(WM_GPS_RMC);
             display.OnMonitorTick();
         }
-        EXPECT_EQ(display.m_upperScreen, 1) << seconds;
-        EXPECT_EQ(display.m_lowerScreen, 1) << seconds;
+        EXPECT_EQ(display.UpperShown(), 1) << seconds;
+        EXPECT_EQ(display.LowerShown(), 1) << seconds;
     }
 }
 
@@ -158,24 +158,24 @@ TEST_F(MainDisplayTest, CyclingStepsBothScreensEveryPeriod)
     settings.m_cycleSeconds = 3;
     for (int tick = 1; tick < 15; ++tick)
         display.OnMonitorTick();
-    EXPECT_EQ(display.m_upperScreen, 1);
-    EXPECT_EQ(display.m_lowerScreen, 1);
+    EXPECT_EQ(display.UpperShown(), 1);
+    EXPECT_EQ(display.LowerShown(), 1);
     display.OnGpsEvent(WM_GPS_RMC);  // events keep the silence count low, not the cycle
     display.OnMonitorTick();
-    EXPECT_EQ(display.m_upperScreen, 2);
-    EXPECT_EQ(display.m_lowerScreen, 2);
+    EXPECT_EQ(display.UpperShown(), 2);
+    EXPECT_EQ(display.LowerShown(), 2);
     for (int tick = 0; tick < 15; ++tick) {
         display.OnGpsEvent(WM_GPS_RMC);
         display.OnMonitorTick();
     }
-    EXPECT_EQ(display.m_upperScreen, 3);
+    EXPECT_EQ(display.UpperShown(), 3);
 
     settings.m_cycleOn = 0;
     for (int tick = 0; tick < 30; ++tick) {
         display.OnGpsEvent(WM_GPS_RMC);
         display.OnMonitorTick();
     }
-    EXPECT_EQ(display.m_upperScreen, 3) << "cycling off";
+    EXPECT_EQ(display.UpperShown(), 3) << "cycling off";
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ protected:
         std::string error;
         if (!feeder.Load(dir + "/" + name, error))
             return false;
-        display->m_upperScreen = 2;
-        display->m_lowerScreen = 2;
+        display->ShowUpper(2);
+        display->ShowLower(2);
         for (int i = 0; i < epochs && i < feeder.EpochCount(); ++i)
             player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
         char date[16], time[16], lat[16], lon[16];
@@ -127,7 +127,7 @@ TEST_F(ScreenRenders, ClockHandsAndTheSunStandWhereTheFixPutsThem)
 {
     if (!Replay(kDrive, kMovingEpochs))
         GTEST_SKIP() << "no real receiver logs";
-    display->m_upperScreen = 5;
+    display->ShowUpper(5);
     display->DrawUpper();
     const ScreenColours c = Colours();
     const platform::QtSurface& s = resources.m_upperSurface;
@@ -168,7 +168,7 @@ TEST_F(ScreenRenders, AltitudeChartPlotsAroundTheNewestAltitude)
 {
     if (!Replay(kDrive, kMovingEpochs))
         GTEST_SKIP() << "no real receiver logs";
-    display->m_lowerScreen = 3;
+    display->ShowLower(3);
     display->DrawLower();
     const ScreenColours c = Colours();
     const platform::QtSurface& s = resources.m_lowerSurface;
@@ -186,12 +186,12 @@ TEST_F(ScreenRenders, DateAndHeadingScreens)
         GTEST_SKIP() << "no real receiver logs";
     const ScreenColours c = Colours();
     const platform::QtSurface& s = resources.m_lowerSurface;
-    display->m_lowerScreen = 4;
+    display->ShowLower(4);
     display->DrawLower();
     EXPECT_GT(CountColour(s, {80, 0, 160, 22}, c.text), 40) << "the date";
     EXPECT_GT(CountColour(s, {60, 36, 150, 94}, c.text), 60) << "the sun and moon table";
 
-    display->m_lowerScreen = 5;
+    display->ShowLower(5);
     display->DrawLower();
     const SkyGround sg = HeadingSkyGround(sun.Elevation());
     EXPECT_EQ(PixelOf(s, 3, 3), sg.sky);
@@ -210,8 +210,8 @@ TEST_F(ScreenRenders, EveryRealLogDrawsEveryScreen)
         ASSERT_TRUE(feeder.Load(log, error)) << log;
         const int screens[][2] = {{2, 2}, {5, 3}, {2, 4}, {5, 5}};
         for (int i = 0; i < feeder.EpochCount(); ++i) {
-            display->m_upperScreen = screens[i % 4][0];
-            display->m_lowerScreen = screens[i % 4][1];
+            display->ShowUpper(screens[i % 4][0]);
+            display->ShowLower(screens[i % 4][1]);
             display->SetMapZoom(static_cast<float>(2 + i % 14));
             player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
         }

@@ -125,9 +125,9 @@ TEST(StampedScreens, EveryScreenEqualsThePaintersDrawingEventAfterEvent)
             MainDisplayModel model{settings, player.Gps(), motion, trak, lowerScreens, nullptr, nullptr, &waypoints};
             CMainDisplay main(model, surfaces);
             display = &main;
-            main.m_upperScreen = set.upper;
-            main.m_lowerScreen = set.lower;
-            main.m_bandMode = set.band;
+            main.ShowUpper(set.upper);
+            main.ShowLower(set.lower);
+            main.SetBandMode(set.band);
             for (int i = drive.firstEpoch; i < drive.firstEpoch + drive.epochs && i < feeder.EpochCount(); ++i)
                 player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
             EXPECT_EQ(failure, "") << drive.log << " screens " << set.upper << '/' << set.lower << '/' << set.band;

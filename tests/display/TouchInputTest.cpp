@@ -42,33 +42,33 @@ TEST_F(Touch, HomeButtonReturnsHomeWithoutAnythingElse)
 TEST_F(Touch, SidePadsStepThroughTheSelectedScreens)
 {
     Select(settings.m_upperScreens, "10101");
-    display.m_upperScreen = 3;
+    display.ShowUpper(3);
     Tap(kRightX, kRightY);
-    EXPECT_EQ(display.m_upperScreen, 5);
+    EXPECT_EQ(display.UpperShown(), 5);
     Tap(kRightX, kRightY);
-    EXPECT_EQ(display.m_upperScreen, 1);
+    EXPECT_EQ(display.UpperShown(), 1);
     Tap(kLeftX, kLeftY);
-    EXPECT_EQ(display.m_upperScreen, 5);
+    EXPECT_EQ(display.UpperShown(), 5);
 
     const int lowerFlags[6] = {1, 0, 0, 0, 0, 1};  // Satellites and Heading
     std::copy(std::begin(lowerFlags), std::end(lowerFlags), settings.m_lowerScreens);
-    display.m_lowerScreen = 1;
+    display.ShowLower(1);
     Tap(40, 270);
-    EXPECT_EQ(display.m_lowerScreen, 5);
+    EXPECT_EQ(display.LowerShown(), 5);
 }
 
 TEST_F(Touch, AReleaseOutsideThePressedZoneDoesNothing)
 {
-    display.m_upperScreen = 2;
+    display.ShowUpper(2);
     TapFromTo(kUpX, kUpY, kRightX, kRightY);
-    EXPECT_EQ(display.m_upperScreen, 2);
+    EXPECT_EQ(display.UpperShown(), 2);
     EXPECT_FLOAT_EQ(display.MapZoom(), 5.0f);
     EXPECT_EQ(display.UpperPadPressed(), 0);
 }
 
 TEST_F(Touch, MapZoomStaysBetweenTwoAndFifteen)
 {
-    display.m_upperScreen = 2;
+    display.ShowUpper(2);
     for (int i = 0; i < 3; ++i)
         Tap(kDownX, kDownY);
     EXPECT_FLOAT_EQ(display.MapZoom(), 2.0f);
@@ -88,7 +88,7 @@ TEST_F(Touch, SpeedScreenMarksTheAlarmValuesInTurn)
     eighty.value = 80.0;
     ASSERT_GE(alarms.Add(fifty), 0);
     ASSERT_GE(alarms.Add(eighty), 0);
-    display.m_upperScreen = 3;
+    display.ShowUpper(3);
     Tap(kUpX, kUpY);
     EXPECT_DOUBLE_EQ(display.MarkedSpeed(), 50.0);
     Tap(kUpX, kUpY);
@@ -105,39 +105,39 @@ TEST_F(Touch, BandButtonsJumpAndTheCentreStepsTheMode)
 {
     Select(settings.m_upperScreens, "11000");
     Tap(20, 200);
-    EXPECT_EQ(display.m_upperScreen, 5) << "Clock, though not selected";
-    EXPECT_EQ(display.m_lowerScreen, 4);
+    EXPECT_EQ(display.UpperShown(), 5) << "Clock, though not selected";
+    EXPECT_EQ(display.LowerShown(), 4);
     Tap(220, 200);
-    EXPECT_EQ(display.m_upperScreen, 1);
-    EXPECT_EQ(display.m_lowerScreen, 1);
+    EXPECT_EQ(display.UpperShown(), 1);
+    EXPECT_EQ(display.LowerShown(), 1);
     for (int expected : {2, 3, 1})
     {
         Tap(120, 200);
-        EXPECT_EQ(display.m_bandMode, expected);
+        EXPECT_EQ(display.BandModeShown(), expected);
     }
 }
 
 TEST_F(Touch, KeysFollowTheAreaLastTapped)
 {
-    display.m_upperScreen = 1;
-    display.m_lowerScreen = 1;
+    display.ShowUpper(1);
+    display.ShowLower(1);
     KeyDown(display, kKeyRight);
-    EXPECT_EQ(display.m_upperScreen, 2);
+    EXPECT_EQ(display.UpperShown(), 2);
     TapFromTo(10, 300, 120, 200);  // a touch in the lower area, let go elsewhere
-    EXPECT_EQ(display.m_lowerScreen, 1);
+    EXPECT_EQ(display.LowerShown(), 1);
     KeyDown(display, kKeyRight);
-    EXPECT_EQ(display.m_upperScreen, 2);
-    EXPECT_EQ(display.m_lowerScreen, 2);
+    EXPECT_EQ(display.UpperShown(), 2);
+    EXPECT_EQ(display.LowerShown(), 2);
     KeyDown(display, kKeyUp);
     EXPECT_EQ(lowerScreens.m_speedMode, 1) << "the lower Speed graph's time scale";
-    display.m_upperScreen = 3;
+    display.ShowUpper(3);
     motion.Update(20.0, 0.0, 1.0);
     KeyDown(display, kKeyAction);
     EXPECT_GT(motion.MaxSpeed(), 0.0) << "the action key does nothing below";
-    display.m_upperScreen = 2;
+    display.ShowUpper(2);
     TapFromTo(120, 10, 120, 200);
     KeyDown(display, kKeyLeft);
-    EXPECT_EQ(display.m_upperScreen, 1);
+    EXPECT_EQ(display.UpperShown(), 1);
 }
 
 TEST_F(Touch, CentreActionsResetOrAddAWaypoint)
@@ -146,11 +146,11 @@ TEST_F(Touch, CentreActionsResetOrAddAWaypoint)
     trak.AddFix(120000.0, "23/03/94", "48 07.0380N", "011 31.0000E", 20.0, 84.4);
     motion.Update(20.0, 84.4, 120000.0);
     ASSERT_GT(motion.MaxSpeed(), 0.0);
-    display.m_upperScreen = 3;
+    display.ShowUpper(3);
     Tap(kCentreX, kCentreY);
     EXPECT_DOUBLE_EQ(motion.MaxSpeed(), 0.0);
 
-    display.m_upperScreen = 2;
+    display.ShowUpper(2);
     display.AimKeys(true);
     KeyDown(display, kKeyAction);
     Waypoint added;

@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int upper = 1; upper <= 5; ++upper) {
         for (int lower = 1; lower <= 5; ++lower) {
-            d.display.m_upperScreen = upper;
-            d.display.m_lowerScreen = lower;
+            d.display.ShowUpper(upper);
+            d.display.ShowLower(lower);
             d.display.OnGpsEvent(WM_GPS_RMC);
             d.display.DrawUpper();
             d.display.DrawLower();

@@ -134,9 +134,9 @@ int RunRender(int argc, char** argv)
     model.timeOffset = &utc;
     CMainDisplay main(model, resources.Surfaces());
     display = &main;
-    main.m_upperScreen = a.upper;
-    main.m_lowerScreen = a.lower;
-    main.m_bandMode = a.band;
+    main.ShowUpper(a.upper);
+    main.ShowLower(a.lower);
+    main.SetBandMode(a.band);
 
     for (int i = 0; i < a.epochs && i < epochs.EpochCount(); ++i)
         player.Feed(epochs.Epoch(i).data(), epochs.Epoch(i).size());

@@ -150,9 +150,9 @@ bool CTripApp::InitInstance()
             CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
             qtUi.SetParent(&dlg);
             dlg.SetEnterOnFound(m_options.mainScreens);
-            dlg.Display().m_upperScreen = m_options.screens[0];
-            dlg.Display().m_lowerScreen = m_options.screens[1];
-            dlg.Display().m_bandMode = m_options.screens[2];
+            dlg.Display().ShowUpper(m_options.screens[0]);
+            dlg.Display().ShowLower(m_options.screens[1]);
+            dlg.Display().SetBandMode(m_options.screens[2]);
             dlg.SetFullScreen(m_options.fullScreen);
             if (m_options.fullScreen)
                 dlg.setWindowState(Qt::WindowFullScreen);
