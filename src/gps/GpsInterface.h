@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "gps/EpochEnd.h"
+#include "gps/GpsStore.h"
 #include "platform/MessageQueue.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
@@ -25,51 +26,6 @@ class Registry;
 class Clock;
 }  // namespace platform
 
-struct SatInfo {
-    std::int32_t prn = 0;  // 0 = empty slot
-    std::int32_t elevation = 0;
-    std::int32_t azimuth = 0;
-    std::int32_t snr = 0;  // 0..100, 101 for anything above
-    // The system's letter: 'G' GPS, 'R' GLONASS, 'E' Galileo, 'C' BeiDou,
-    // 'J' QZSS, 'I' NavIC, 'S' SBAS, '?' unknown; 0 when only GPS is read.
-    std::int32_t system = 0;
-};
-
-// Where the receiver's figures enter the store: a satellite whose elevation
-// lies outside -90..90 or whose azimuth lies outside 0..360 keeps its number
-// and signal but has no place (both are kNoPosition); a negative number drops
-// it (its number becomes 0); an elevation below the horizon counts as on it,
-// an azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
-void BringSatelliteIntoRange(SatInfo& sat);
-
-// The store's fix as one sentence left it, in the accessors' units. The
-// window reads the one its WM_GPS_RMC or WM_GPS_GGA names, so each event
-// reports its own sentence however many came after it.
-struct FixSnapshot {
-    char timeText[9] = "";
-    char dateText[9] = "";
-    char latText[12] = "";
-    char lonText[13] = "";
-    double utcTime = 0.0;
-    double speedMps = 0.0;
-    double course = 0.0;
-    double altitude = 0.0;
-    bool fixValid = false;
-};
-
-// The fixes kept for windows that fall behind: 25 s of a receiver sending
-// GGA and RMC ten times a second.
-inline constexpr int kFixSnapshots = 512;
-
-// Every system's satellites share one table; GPS alone uses its first 30 slots.
-inline constexpr int kSatSlots = 64;
-inline constexpr int kGpsOnlySlots = 30;
-inline constexpr int kShownSats = 12;
-// Talkers whose satellites are kept apart in one epoch (GP, GL, GA, GB, ...).
-inline constexpr int kSatSystems = 10;
-// An elevation or azimuth out of range (in a table of every system also one
-// the receiver left out); such a satellite is counted and has a bar but no place.
-inline constexpr std::int32_t kNoPosition = -1;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;
 inline constexpr int kWorkingCopyBytes = 88;
@@ -83,10 +39,8 @@ inline constexpr std::chrono::milliseconds kMaxEpochHold{1000};
 // its events would have come well inside the main display's patience.
 inline constexpr std::chrono::milliseconds kMaxDeliveryGap{1500};
 
-// The line assembler's carry-over text and the last RMC status letter live
-// once per process, outside the object.
+// The line assembler's carry-over text lives once per process, outside the object.
 extern char g_lineCarry[kCarryBytes + 1];
-extern char g_rmcStatus;
 
 class CGpsInterface {
 public:
@@ -175,10 +129,6 @@ private:
     void ParseGga(bool paused);
     void ParseGsv(bool paused);
     void ParseGsvAllSystems(const char* talker, bool paused);
-    void StoreSatellite(int system, const char* talker, const SatInfo& sat);
-    void RemoveSystem(int system);
-    bool AgeSatelliteSystems();
-    void ClearSatelliteTable();
     void ParseRmc(bool paused);
     char* NextField();
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
@@ -220,52 +170,9 @@ private:
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;
 
-    // The store, guarded by m_storeMutex while a sentence is stored.
-    mutable std::mutex m_storeMutex;
-    bool m_bFixValid = false;
+    CGpsStore m_store;
     // Written by the worker, read by the GPS Setup dialog's lamp at any time.
     std::atomic<std::uint32_t> m_interfaceStatus{0xFFFFFFFFu};
-    std::int32_t m_badMessages = 0;
-    std::int32_t m_badChecksums = 0;
-    std::int32_t m_satsInView = 0;
-    char m_timeText[9] = "";
-    float m_utcTime = 0.0f;
-    char m_dateText[9] = "";
-    float m_speedKnots = 0.0f;
-    float m_course = 0.0f;
-    float m_altitude = 0.0f;
-    char m_latText[12] = "";
-    char m_lonText[13] = "";
-    SatInfo m_sats[kSatSlots];
-    // The fixes as their sentences left them, each in the slot of its
-    // sequence number; 0 is never a fix's number.
-    struct KeptFix {
-        std::uint32_t sequence = 0;
-        FixSnapshot fix;
-    };
-    KeptFix m_fixes[kFixSnapshots];
-    std::uint32_t m_fixSequence = 0;
-    // Keeps the store's fix as it stands now; the event's wParam.
-    std::uint32_t KeepFixLocked();
-    void SnapshotLocked(FixSnapshot& dest) const;
-    // With every system: the entries in use (kept together at the front), the
-    // system each belongs to, and per system its talker, the signals whose
-    // groups arrived since its last group numbered 1 began, and its count in view.
-    // A system is silent from one epoch (RMC) to its next GSV; its cadence
-    // is the number of epochs between its last two GSVs (0 until known).
-    struct SatSystem {
-        char talker[2] = {0, 0};
-        std::uint32_t signalsSeen = 0;
-        std::int32_t inView = 0;
-        std::int32_t epochsSilent = 0;
-        std::int32_t cadence = 0;
-        bool aged = false;
-    };
-    int m_satCount = 0;
-    std::uint8_t m_satSystemOf[kSatSlots] = {};
-    SatSystem m_satSystems[kSatSystems];
-    // The mode the table was filled in; a change of setting empties it.
-    bool m_tableAllSystems = false;
 
     // The running log's text, written out whole when the run ends so a power
     // cut leaves the last complete log; null when no run is active.

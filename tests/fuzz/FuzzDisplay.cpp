@@ -36,7 +36,6 @@ struct Display {
           display({settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints}, {upper, band, lower})
     {
         g_lineCarry[0] = '\0';
-        g_rmcStatus = '-';
         settings.m_txOn = false;
         gps.OpenPort(events.Handle());  // no port: only the window for the events is set
     }

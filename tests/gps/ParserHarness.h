@@ -122,7 +122,6 @@ public:
         : settings(day, night), gps(ports, settings, windows), updates(windows), rmcSeen(windows)
     {
         g_lineCarry[0] = '\0';
-        g_rmcStatus = '-';
         settings.m_txOn = false;
         settings.m_allSystems = allSystems;
         // No port exists, so opening fails, but the window for sentence events is set.
