@@ -20,42 +20,28 @@ void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform
     const bool epochEvent = event == WM_GPS_RMC || event == WM_GPS_GGA || event == WM_GPS_GSV;
     const bool holding = HoldsHere();
     if (holding && epochEvent && window == m_hUpdateWnd && window != platform::kNoWindow) {
-        // Held events all go to one window, so they can go out as one delivery.
-        if (m_heldCount == kMaxHeldEvents || (m_heldCount > 0 && m_held[0].window != window))
-            FlushHeld();
-        if (m_heldCount == 0)
-            m_heldSince = std::chrono::steady_clock::now();
-        m_held[m_heldCount++] = {window, event, wParam};
+        m_pacer.Hold({window, event, wParam}, [this](platform::WindowHandle to, const platform::Message* batch,
+                                                     int count) { Deliver(to, batch, count); });
         return;
     }
     // Whatever else goes to that window comes after the events before it.
-    if (holding && m_heldCount > 0 && window == m_held[0].window)
+    if (holding && m_pacer.HeldCount() > 0 && window == m_pacer.HeldWindow())
         FlushHeld();
     m_windows.Post(window, event, wParam, 0);
 }
 
 void CGpsInterface::FlushHeld()
 {
-    if (m_heldCount == 0 || !HoldsHere())
+    if (!HoldsHere())
         return;
-    // One delivery wakes the window once for the whole epoch.
-    platform::Message batch[kMaxHeldEvents + 1];
-    for (int i = 0; i < m_heldCount; ++i)
-        batch[i] = platform::Message{m_held[i].event, m_held[i].wParam, 0};
-    batch[m_heldCount] = platform::Message{WM_GPS_EPOCH_END, 0, 0};
-    m_windows.PostMany(m_held[0].window, batch, m_heldCount + 1);
-    m_heldCount = 0;
-    m_deliveredAt = std::chrono::steady_clock::now();
+    m_pacer.FlushHeld([this](platform::WindowHandle to, const platform::Message* batch, int count) {
+        Deliver(to, batch, count);
+    });
 }
 
-std::chrono::steady_clock::time_point CGpsInterface::HoldDeadline() const
+void CGpsInterface::Deliver(platform::WindowHandle window, const platform::Message* batch, int count)
 {
-    return std::min(m_heldSince + kMaxEpochHold, m_deliveredAt + kMaxDeliveryGap);
-}
-
-bool CGpsInterface::HoldExpired(std::chrono::steady_clock::time_point now) const
-{
-    return m_heldCount > 0 && now >= HoldDeadline();
+    m_windows.PostMany(window, batch, count);
 }
 
 void CGpsInterface::SetEpochHolding(bool on)

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "gps/EpochEnd.h"
+#include "gps/EpochPacer.h"
 #include "gps/GpsStore.h"
 #include "platform/MessageQueue.h"
 #include "platform/SerialPort.h"
@@ -29,16 +30,6 @@ class Clock;
 inline constexpr int kReadChunk = 82;
 inline constexpr int kCarryBytes = 166;
 inline constexpr int kWorkingCopyBytes = 88;
-// An epoch's events wait at most this long for its last sentence (a lost
-// sentence, or a receiver that stopped): longer than an evenly paced
-// once-a-second epoch takes to arrive, shorter than the main display's
-// patience before it calls the data lost.
-inline constexpr std::chrono::milliseconds kMaxEpochHold{1000};
-// Nor may holding leave the window longer than this without news: on a slow
-// line an epoch takes more than a second to arrive, and sentence by sentence
-// its events would have come well inside the main display's patience.
-inline constexpr std::chrono::milliseconds kMaxDeliveryGap{1500};
-
 // The line assembler's carry-over text lives once per process, outside the object.
 extern char g_lineCarry[kCarryBytes + 1];
 
@@ -133,10 +124,11 @@ private:
     char* NextField();
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
     void ParseFields(bool paused);
+    // Held events go out now, when this thread holds them.
     void FlushHeld();
+    void Deliver(platform::WindowHandle window, const platform::Message* batch, int count);
     // Records, logs and parses bytes as they came from the port.
     void TakeBytes(const char* bytes, int count, bool paused);
-    bool HoldExpired(std::chrono::steady_clock::time_point now) const;
     bool HoldsHere() const { return m_holdingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
     // The worker loop's locals and the steps of one iteration.
@@ -192,23 +184,9 @@ private:
     AutoDetectState m_autoDetect;
 
     // Parser working state (worker thread only).
-    // The epoch's events waiting to be posted (worker thread only).
-    struct HeldEvent {
-        platform::WindowHandle window;
-        unsigned event;
-        platform::WParam wParam;
-    };
-    static constexpr int kMaxHeldEvents = 16;
     std::atomic<std::thread::id> m_holdingThread{};
     CEpochEnd m_epochEnd;
-    HeldEvent m_held[kMaxHeldEvents] = {};
-    int m_heldCount = 0;
-    std::chrono::steady_clock::time_point m_heldSince;
-    std::chrono::steady_clock::time_point m_deliveredAt;  // the last held events went out
-    // When held events must go out at the latest.
-    std::chrono::steady_clock::time_point HoldDeadline() const;
-    // A wait of at most longestMs that ends by the deadline of held events.
-    int HeldWaitMs(int longestMs, std::chrono::steady_clock::time_point now) const;
+    CEpochPacer m_pacer;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
     // sleeps from one to just after the next and reads the epoch whole; the
@@ -218,18 +196,6 @@ private:
     bool m_chunkClosed = false;
     bool m_chunkFull = false;  // the last read filled its chunk: the port may hold more
     std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
-    std::chrono::steady_clock::time_point m_lastCloseAt;  // seen, or where the pace put it
-    std::chrono::steady_clock::time_point m_lastSeenCloseAt;
-    int m_closesSinceSeen = 0;
-    static constexpr int kPeriodsKept = 4;
-    static constexpr int kClosesBetweenSightings = 8;
-    std::chrono::steady_clock::duration m_periods[kPeriodsKept] = {};
-    int m_periodCount = 0;
-    int m_periodNext = 0;
-    void NoteClose(std::chrono::steady_clock::time_point at, bool seen);
-    void ForgetPace();
-    std::chrono::steady_clock::duration ShortestPeriod() const;
-    int NapMs(std::chrono::steady_clock::time_point now) const;
 
     char m_workCopy[kWorkingCopyBytes] = "";
     char* m_fieldCursor = nullptr;

@@ -156,7 +156,7 @@ void CGpsInterface::ClosePort()
     FlushHeld();
     if (HoldsHere()) {
         m_epochEnd = CEpochEnd{};
-        ForgetPace();
+        m_pacer.ForgetPace();
     }
     m_hPort.reset();
     m_testCount = 0;
