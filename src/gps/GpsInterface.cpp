@@ -7,8 +7,6 @@
 
 #include "gps/GpsMessages.h"
 
-char g_lineCarry[kCarryBytes + 1] = "";
-
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                              platform::WindowTable& windows)
     : m_ports(ports), m_settings(settings), m_windows(windows)

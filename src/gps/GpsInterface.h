@@ -16,6 +16,7 @@
 #include "gps/EpochEnd.h"
 #include "gps/EpochPacer.h"
 #include "gps/GpsStore.h"
+#include "gps/LineFramer.h"
 #include "platform/MessageQueue.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
@@ -27,11 +28,6 @@ class Registry;
 class Clock;
 }  // namespace platform
 
-inline constexpr int kReadChunk = 82;
-inline constexpr int kCarryBytes = 166;
-inline constexpr int kWorkingCopyBytes = 88;
-// The line assembler's carry-over text lives once per process, outside the object.
-extern char g_lineCarry[kCarryBytes + 1];
 
 class CGpsInterface {
 public:
@@ -83,6 +79,8 @@ public:
     // Feeds bytes as if one read had returned them (also used by ReadStep).
     void ProcessChunk(const char* chunk, int length, bool paused);
     void ParseSentence(const char* line, bool paused);
+    // The line framer, for a look at its carry-over text.
+    const CLineFramer& Framer() const { return m_framer; }
 
     // Diagnostic log, worker thread only.
     void DiagStart(platform::WindowHandle window);
@@ -115,8 +113,8 @@ public:
     int GetBadChecksums() const;
 
 private:
-    // Checks, names and parses the line held in m_workCopy.
-    void ParseWorkCopy(bool paused);
+    // Checks, names and parses one line; its fields are cut apart in place.
+    void ParseLine(char* line, bool paused);
     void ParseGga(bool paused);
     void ParseGsv(bool paused);
     void ParseGsvAllSystems(const char* talker, bool paused);
@@ -187,6 +185,7 @@ private:
     std::atomic<std::thread::id> m_holdingThread{};
     CEpochEnd m_epochEnd;
     CEpochPacer m_pacer;
+    CLineFramer m_framer;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
     // sleeps from one to just after the next and reads the epoch whole; the

@@ -11,54 +11,6 @@
 
 namespace {
 
-// The working copy keeps its last byte for the terminator. A longer line is
-// cut here: its sentence still parses when its "*" lies inside the copy.
-constexpr int kLineChars = kWorkingCopyBytes - 1;
-
-// Set once more than kCarryBytes characters arrived without a line end. That
-// line can only end beyond the limit, so its LF discards the carry-over text;
-// until then the carry holds its first characters and the newest one, which
-// may be the CR before that LF.
-bool g_carryOverflowed = false;
-
-// Index of the first LF in text[from, size), or -1. A line ends at LF, with or
-// without the CR before it: some Bluetooth bridges and logging tools drop the CR.
-int FindLineEnd(const char* text, int from, int size)
-{
-    if (from >= size)
-        return -1;
-    const void* lf = std::memchr(text + from, '\n', static_cast<std::size_t>(size - from));
-    return lf == nullptr ? -1 : static_cast<int>(static_cast<const char*>(lf) - text);
-}
-
-// Appends what still fits of text to the line being built in dest.
-int AppendLine(char* dest, int used, const char* text, int length)
-{
-    const int take = std::min(length, kLineChars - used);
-    if (take <= 0)
-        return used;
-    std::memcpy(dest + used, text, static_cast<std::size_t>(take));
-    return used + take;
-}
-
-// No line end came: the text waits for the next chunk, and whatever the line
-// gains beyond the carry's room is dropped.
-void KeepText(const char* chunk, int size, int carried, bool overflowed)
-{
-    if (!overflowed && carried + size <= kCarryBytes) {
-        std::memcpy(g_lineCarry + carried, chunk, static_cast<std::size_t>(size));
-        g_lineCarry[carried + size] = '\0';
-        return;
-    }
-    const int fill = std::min(size, kCarryBytes - 1 - carried);
-    if (fill > 0)
-        std::memcpy(g_lineCarry + carried, chunk, static_cast<std::size_t>(fill));
-    if (size > 0)
-        g_lineCarry[kCarryBytes - 1] = chunk[size - 1];
-    g_lineCarry[kCarryBytes] = '\0';
-    g_carryOverflowed = true;
-}
-
 // Fills dest from picture: each '#' takes the next character of field, or a
 // blank once the field has run out; other picture characters stand as they are.
 void Shape(char* dest, const char* picture, const char* field)
@@ -215,41 +167,9 @@ std::int32_t FieldInRange(const char* field, std::int32_t low, std::int32_t high
 
 void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
 {
-    if (chunk == nullptr || length <= 0)
-        return;
-    const int size = static_cast<int>(strnlen(chunk, static_cast<std::size_t>(length)));
-    const int carried = static_cast<int>(strnlen(g_lineCarry, kCarryBytes));
-    const bool overflowed = g_carryOverflowed && carried == kCarryBytes;
-    g_carryOverflowed = false;
-
-    // The first line end, counted in the carry-over text followed by the chunk.
-    const int at = FindLineEnd(chunk, 0, size);
-    if (at < 0) {
-        KeepText(chunk, size, carried, overflowed);
-        return;
-    }
-    const bool crBefore = at > 0 ? chunk[at - 1] == '\r' : carried > 0 && g_lineCarry[carried - 1] == '\r';
-    const int lineEnd = carried + at - (crBefore ? 1 : 0);
-    int next = at + 1;
-    // A line too long for the carry-over buffer goes with its line end. What
-    // follows it is kept: dropping the rest of the read as well would make the
-    // sentences lost depend on how the bytes happened to be split into reads.
-    if (!overflowed && lineEnd < kCarryBytes) {
-        int used = AppendLine(m_workCopy, 0, g_lineCarry, std::min(lineEnd, carried));
-        used = AppendLine(m_workCopy, used, chunk, std::max(0, lineEnd - carried));
-        m_workCopy[used] = '\0';
-        ParseWorkCopy(paused);
-    }
-    g_lineCarry[0] = '\0';
-
-    for (int end = FindLineEnd(chunk, next, size); end >= 0; end = FindLineEnd(chunk, next, size)) {
-        const int length = end - next - (end > next && chunk[end - 1] == '\r' ? 1 : 0);
-        m_workCopy[AppendLine(m_workCopy, 0, chunk + next, length)] = '\0';
-        ParseWorkCopy(paused);
-        next = end + 1;
-    }
-    std::memcpy(g_lineCarry, chunk + next, static_cast<std::size_t>(size - next));
-    g_lineCarry[size - next] = '\0';
+    m_framer.Take(chunk, length);
+    while (m_framer.NextLine())
+        ParseLine(m_framer.Line(), paused);
 }
 
 char* CGpsInterface::NextField()
@@ -267,17 +187,18 @@ void CGpsInterface::ParseSentence(const char* line, bool paused)
 {
     if (line == nullptr)
         return;
-    const int length = static_cast<int>(strnlen(line, kLineChars));
-    m_workCopy[AppendLine(m_workCopy, 0, line, length)] = '\0';
-    ParseWorkCopy(paused);
+    const std::size_t length = strnlen(line, kLineChars);
+    std::memcpy(m_workCopy, line, length);
+    m_workCopy[length] = '\0';
+    ParseLine(m_workCopy, paused);
 }
 
-void CGpsInterface::ParseWorkCopy(bool paused)
+void CGpsInterface::ParseLine(char* line, bool paused)
 {
-    char* star = std::strchr(m_workCopy, '*');
+    char* star = std::strchr(line, '*');
     if (star == nullptr)
         return;
-    const char* dollar = std::strchr(m_workCopy, '$');
+    const char* dollar = std::strchr(line, '$');
     if (dollar == nullptr) {
         m_store.CountBadMessage();
         return;
@@ -304,7 +225,7 @@ void CGpsInterface::ParseWorkCopy(bool paused)
     if (holding && m_epochEnd.EndedOpen())
         FlushHeld();
     *star = ',';
-    m_fieldCursor = m_workCopy;
+    m_fieldCursor = line;
     ParseFields(paused);
     if (closesEpoch) {
         FlushHeld();
