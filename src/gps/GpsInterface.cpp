@@ -4,13 +4,74 @@
 #include "gps/GpsInterface.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "app/Settings.h"
 #include "gps/GpsMessages.h"
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                              platform::WindowTable& windows)
     : m_ports(ports), m_settings(settings), m_windows(windows)
 {
+}
+
+void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
+{
+    m_framer.Take(chunk, length);
+    while (m_framer.NextLine())
+        ParseLine(m_framer.Line(), paused);
+}
+
+void CGpsInterface::ParseSentence(const char* line, bool paused)
+{
+    if (line == nullptr)
+        return;
+    // Cut as the framer cuts a line, into a copy the parser may write into.
+    char copy[kWorkingCopyBytes];
+    const std::size_t length = strnlen(line, kLineChars);
+    std::memcpy(copy, line, length);
+    copy[length] = '\0';
+    ParseLine(copy, paused);
+}
+
+void CGpsInterface::ParseLine(char* line, bool paused)
+{
+    const CGpsParser::Verdict verdict = m_parser.Check(line);
+    if (verdict == CGpsParser::Verdict::BadChecksum) {
+        // Damaged text is never taken as data, nor as a sign of where the
+        // epoch ends. It may have been the epoch's last sentence, though:
+        // what the epoch holds goes out now rather than an epoch late.
+        FlushHeld();
+        return;
+    }
+    if (verdict != CGpsParser::Verdict::Good)
+        return;
+
+    // Noted before the fields are cut apart; the events of an epoch's last
+    // sentence go out with it.
+    const bool holding = HoldsHere();
+    const bool closesEpoch = holding && m_epochEnd.Note(m_parser.Sentence(), m_chunkAt);
+    // The epoch before lost its last sentence: its events go out now rather
+    // than with this one's, which would leave the window without news for
+    // two epochs and may read as lost data on a slow line.
+    if (holding && m_epochEnd.EndedOpen())
+        FlushHeld();
+    m_parser.Parse(m_settings.m_allSystems.load(std::memory_order_relaxed), paused);
+    if (closesEpoch) {
+        FlushHeld();
+        m_chunkClosed = true;
+    }
+}
+
+void CGpsInterface::RmcSeen()
+{
+    if (m_hRmcWnd != platform::kNoWindow)
+        Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
+}
+
+void CGpsInterface::SentenceStored(unsigned event, platform::WParam fix)
+{
+    Post(m_hUpdateWnd, event, fix);
 }
 
 void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform::WParam wParam)

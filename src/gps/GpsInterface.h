@@ -15,6 +15,7 @@
 
 #include "gps/EpochEnd.h"
 #include "gps/EpochPacer.h"
+#include "gps/GpsParser.h"
 #include "gps/GpsStore.h"
 #include "gps/LineFramer.h"
 #include "platform/MessageQueue.h"
@@ -29,7 +30,7 @@ class Clock;
 }  // namespace platform
 
 
-class CGpsInterface {
+class CGpsInterface : private CSentenceSink {
 public:
     CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                   platform::WindowTable& windows);
@@ -115,13 +116,10 @@ public:
 private:
     // Checks, names and parses one line; its fields are cut apart in place.
     void ParseLine(char* line, bool paused);
-    void ParseGga(bool paused);
-    void ParseGsv(bool paused);
-    void ParseGsvAllSystems(const char* talker, bool paused);
-    void ParseRmc(bool paused);
-    char* NextField();
+    // The parser's news: events for the windows.
+    void RmcSeen() override;
+    void SentenceStored(unsigned event, platform::WParam fix) override;
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
-    void ParseFields(bool paused);
     // Held events go out now, when this thread holds them.
     void FlushHeld();
     void Deliver(platform::WindowHandle window, const platform::Message* batch, int count);
@@ -161,6 +159,7 @@ private:
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;
 
     CGpsStore m_store;
+    CGpsParser m_parser{m_store, *this};
     // Written by the worker, read by the GPS Setup dialog's lamp at any time.
     std::atomic<std::uint32_t> m_interfaceStatus{0xFFFFFFFFu};
 
@@ -196,6 +195,4 @@ private:
     bool m_chunkFull = false;  // the last read filled its chunk: the port may hold more
     std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
 
-    char m_workCopy[kWorkingCopyBytes] = "";
-    char* m_fieldCursor = nullptr;
 };

@@ -1,11 +1,10 @@
-// The NMEA line assembler and the sentence parser: bytes from the port become
-// lines at LF or CR LF, lines become values in the store and events for the windows.
+// The sentence parser: lines become values in the store and news for the sink.
+#include "gps/GpsParser.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "app/Settings.h"
 #include "gps/FieldScan.h"
-#include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
 
@@ -165,14 +164,7 @@ std::int32_t FieldInRange(const char* field, std::int32_t low, std::int32_t high
 
 }  // namespace
 
-void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
-{
-    m_framer.Take(chunk, length);
-    while (m_framer.NextLine())
-        ParseLine(m_framer.Line(), paused);
-}
-
-char* CGpsInterface::NextField()
+char* CGpsParser::NextField()
 {
     char* field = m_fieldCursor;
     char* comma = std::strchr(field, ',');
@@ -183,69 +175,42 @@ char* CGpsInterface::NextField()
     return field;
 }
 
-void CGpsInterface::ParseSentence(const char* line, bool paused)
+CGpsParser::Verdict CGpsParser::Check(char* line)
 {
-    if (line == nullptr)
-        return;
-    const std::size_t length = strnlen(line, kLineChars);
-    std::memcpy(m_workCopy, line, length);
-    m_workCopy[length] = '\0';
-    ParseLine(m_workCopy, paused);
-}
-
-void CGpsInterface::ParseLine(char* line, bool paused)
-{
-    char* star = std::strchr(line, '*');
-    if (star == nullptr)
-        return;
-    const char* dollar = std::strchr(line, '$');
-    if (dollar == nullptr) {
+    m_line = line;
+    m_star = std::strchr(line, '*');
+    if (m_star == nullptr)
+        return Verdict::NoSentence;
+    m_dollar = std::strchr(line, '$');
+    if (m_dollar == nullptr) {
         m_store.CountBadMessage();
-        return;
+        return Verdict::BadMessage;
     }
-    const unsigned sum = NmeaChecksumBetween(dollar, star);
+    const unsigned sum = NmeaChecksumBetween(m_dollar, m_star);
     unsigned stated = 0xFF;
-    ScanHex(star + 1, stated);
+    ScanHex(m_star + 1, stated);
     if ((stated & 0xFFu) != sum) {
         m_store.CountBadChecksum();
-        // Damaged text is never taken as data, nor as a sign of where the
-        // epoch ends. It may have been the epoch's last sentence, though:
-        // what the epoch holds goes out now rather than an epoch late.
-        FlushHeld();
-        return;
+        return Verdict::BadChecksum;
     }
-
-    // Noted before the fields are cut apart; the events of an epoch's last
-    // sentence go out with it.
-    const bool holding = HoldsHere();
-    const bool closesEpoch = holding && m_epochEnd.Note(dollar, m_chunkAt);
-    // The epoch before lost its last sentence: its events go out now rather
-    // than with this one's, which would leave the window without news for
-    // two epochs and may read as lost data on a slow line.
-    if (holding && m_epochEnd.EndedOpen())
-        FlushHeld();
-    *star = ',';
-    m_fieldCursor = line;
-    ParseFields(paused);
-    if (closesEpoch) {
-        FlushHeld();
-        m_chunkClosed = true;
-    }
+    return Verdict::Good;
 }
 
-void CGpsInterface::ParseFields(bool paused)
+void CGpsParser::Parse(bool allSystems, bool paused)
 {
     struct Handler {
         const char* name;
-        void (CGpsInterface::*parse)(bool paused);
+        void (CGpsParser::*parse)(bool paused);
     };
     static constexpr Handler kHandlers[] = {
-        {"$GPGGA", &CGpsInterface::ParseGga},
-        {"$GPGSV", &CGpsInterface::ParseGsv},
-        {"$GPRMC", &CGpsInterface::ParseRmc},
+        {"$GPGGA", &CGpsParser::ParseGga},
+        {"$GPGSV", &CGpsParser::ParseGsv},
+        {"$GPRMC", &CGpsParser::ParseRmc},
     };
+    // The "*" becomes a field end, so the checksum is the last field.
+    *m_star = ',';
+    m_fieldCursor = m_line;
     const char* name = NextField();
-    const bool allSystems = m_settings.m_allSystems.load(std::memory_order_relaxed);
     m_store.UseAllSystems(allSystems);
     if (!allSystems) {
         for (const Handler& handler : kHandlers) {
@@ -272,7 +237,7 @@ void CGpsInterface::ParseFields(bool paused)
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 //        1      2        3 4         5 6 7  8   9     10 11  12 13 14
-void CGpsInterface::ParseGga(bool paused)
+void CGpsParser::ParseGga(bool paused)
 {
     const char* time = NextField();
     for (int skipped = 2; skipped <= 8; ++skipped)
@@ -285,13 +250,13 @@ void CGpsInterface::ParseGga(bool paused)
     Shape(timeText, "##:##:##", time);
     const std::uint32_t fix = m_store.TakeGga(timeText, altitude);
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_GGA, fix);
+        m_sink.SentenceStored(WM_GPS_GGA, fix);
 }
 
 // $GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 //        1 2 3  4  5  6   7  8  9  10  11 12 13 14  15 16 17 18  19
 // Fields 4 to 7 are the first satellite block: prn, elevation, azimuth, SNR.
-void CGpsInterface::ParseGsv(bool paused)
+void CGpsParser::ParseGsv(bool paused)
 {
     std::int32_t count = 0;
     std::int32_t number = 0;
@@ -311,15 +276,14 @@ void CGpsInterface::ParseGsv(bool paused)
         fields[i].given = ScanInt(NextField(), fields[i].value);
     m_store.TakeGpsGsv(number, inView, blocks, fields);
     if (number == count && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 //        1      2 3        4 5         6 7     8     9      10    11
-void CGpsInterface::ParseRmc(bool paused)
+void CGpsParser::ParseRmc(bool paused)
 {
-    if (m_hRmcWnd != platform::kNoWindow)
-        Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
+    m_sink.RmcSeen();
     const char* time = NextField();
     const char* status = NextField();
     const char* latitude = NextField();
@@ -345,18 +309,18 @@ void CGpsInterface::ParseRmc(bool paused)
     bool aged = false;
     const std::uint32_t fix = m_store.TakeRmc(rmc, aged);
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_RMC, fix);
+        m_sink.SentenceStored(WM_GPS_RMC, fix);
     // The satellite screens draw on GSV: without this a sky whose every
     // system fell silent would keep its last picture.
     if (aged && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }
 
 // $GLGSV,3,3,10,83,52,346,29,84,05,307,,1*72
 //        1 2 3  4  5  6   7  8  9  10 11 12
 // The fields of a GSV are those of the GPS-only form; from NMEA 4.10 on one
 // more field, the signal, follows the last block.
-void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
+void CGpsParser::ParseGsvAllSystems(const char* talker, bool paused)
 {
     const int fields = CountFields(m_fieldCursor);
     if (fields < 3)
@@ -390,5 +354,5 @@ void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
     if (!m_store.TakeSystemGsv(group))
         return;
     if (haveCount && group.haveNumber && group.number == count && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }
