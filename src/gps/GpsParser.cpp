@@ -271,9 +271,9 @@ void CGpsParser::ParseGsv(bool paused)
         m_store.GetLinkState(shownInView);
     const bool last = number == count;
     const int blocks = last && shownInView % 4 != 0 ? shownInView % 4 : 4;
-    Reading<std::int32_t> fields[kGsvBlockFields];
+    const char* fields[kGsvBlockFields];
     for (int i = 0; i < blocks * 4; ++i)
-        fields[i].given = ScanInt(NextField(), fields[i].value);
+        fields[i] = NextField();
     m_store.TakeGpsGsv(number, inView, blocks, fields);
     if (number == count && !paused)
         m_sink.SentenceStored(WM_GPS_GSV, 0);
@@ -301,7 +301,9 @@ void CGpsParser::ParseRmc(bool paused)
         return;
     Shape(rmc.timeText, "##:##:##", time);
     rmc.utcTime.given = ScanFloat(time, rmc.utcTime.value);
-    rmc.wholeSeconds.given = ScanInt(time, rmc.wholeSeconds.value);
+    // A time read as no more than a thousandth of a second is taken whole.
+    if (!rmc.utcTime.given || rmc.utcTime.value < 0.001)
+        rmc.wholeSeconds.given = ScanInt(time, rmc.wholeSeconds.value);
     rmc.status.given = ScanChar(status, rmc.status.value);
     ShapePosition(rmc.latText, "## #######", latitude, north);
     ShapePosition(rmc.lonText, "### #######", longitude, east);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gps/FieldScan.h"
+
 namespace {
 
 // A system is dropped from the satellite table after this many epochs without
@@ -239,7 +241,7 @@ std::uint32_t CGpsStore::TakeGga(const char (&timeText)[9], Reading<float> altit
 }
 
 void CGpsStore::TakeGpsGsv(std::int32_t number, Reading<std::int32_t> inView, int blocks,
-                           const Reading<std::int32_t> (&fields)[kGsvBlockFields])
+                           const char* const (&fields)[kGsvBlockFields])
 {
     std::lock_guard lock(m_mutex);
     if (number == 1) {
@@ -254,10 +256,10 @@ void CGpsStore::TakeGpsGsv(std::int32_t number, Reading<std::int32_t> inView, in
         if (slot < 0 || slot >= kGpsOnlySlots)
             continue;
         SatInfo& sat = m_sats[slot];
-        Apply(fields[j * 4], sat.prn);
-        Apply(fields[j * 4 + 1], sat.elevation);
-        Apply(fields[j * 4 + 2], sat.azimuth);
-        Apply(fields[j * 4 + 3], sat.snr);
+        ScanInt(fields[j * 4], sat.prn);
+        ScanInt(fields[j * 4 + 1], sat.elevation);
+        ScanInt(fields[j * 4 + 2], sat.azimuth);
+        ScanInt(fields[j * 4 + 3], sat.snr);
         BringSatelliteIntoRange(sat);
     }
 }
@@ -362,9 +364,11 @@ bool CGpsStore::AgeSatelliteSystems()
 
 void CGpsStore::StoreSatellite(int system, const char* talker, const SatInfo& sat)
 {
-    for (int i = 0; i < m_satCount; ++i) {
+    const int count = m_satCount;
+    const std::int32_t prn = sat.prn;
+    for (int i = 0; i < count; ++i) {
         SatInfo& held = m_sats[i];
-        if (m_satSystemOf[i] != system || held.prn != sat.prn)
+        if (m_satSystemOf[i] != system || held.prn != prn)
             continue;
         // The same satellite in another signal's group: its strongest signal counts.
         held.snr = std::max(held.snr, sat.snr);

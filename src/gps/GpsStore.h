@@ -104,11 +104,12 @@ public:
     // GGA: its time (shaped "hh:mm:ss") and altitude. Returns the fix's number.
     std::uint32_t TakeGga(const char (&timeText)[9], Reading<float> altitude);
 
-    // GSV of GPS alone: message number of count, the satellites in view, and
-    // the first 4 * blocks block figures (number, elevation, azimuth, signal
-    // each) read straight into the slots the message number gives.
+    // GSV of GPS alone: its message number, the satellites in view, and the
+    // fields of its first `blocks` blocks (number, elevation, azimuth, signal
+    // each), read straight into the slots the message number gives: a field
+    // left empty keeps the slot's figure.
     void TakeGpsGsv(std::int32_t number, Reading<std::int32_t> inView, int blocks,
-                    const Reading<std::int32_t> (&fields)[kGsvBlockFields]);
+                    const char* const (&fields)[kGsvBlockFields]);
 
     // GSV of one system among all: its talker, its group number (when given),
     // its count in view (-1 when not given), the signal its groups carry, and
