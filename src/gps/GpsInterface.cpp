@@ -11,8 +11,50 @@
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                              platform::WindowTable& windows)
-    : m_ports(ports), m_settings(settings), m_windows(windows)
+    : m_settings(settings), m_windows(windows), m_link(ports, settings, *this)
 {
+}
+
+bool CGpsInterface::TryPort(int portNumber, int baud)
+{
+    return m_link.TryPort(portNumber, baud);
+}
+
+bool CGpsInterface::OpenPort(platform::WindowHandle window)
+{
+    m_hUpdateWnd = window;
+    return m_link.Open();
+}
+
+void CGpsInterface::ClosePort()
+{
+    m_link.Close();
+}
+
+void CGpsInterface::LinkClosing()
+{
+    // What was read before the port closed is still news to the window; the
+    // next line may carry another receiver, with an order and pace of its own.
+    FlushHeld();
+    if (HoldsHere()) {
+        m_epochEnd = CEpochEnd{};
+        m_pacer.ForgetPace();
+    }
+}
+
+void CGpsInterface::SetRmcWindow(platform::WindowHandle window)
+{
+    m_hRmcWnd = window;
+}
+
+bool CGpsInterface::AutoDetectStep(int& step)
+{
+    return m_link.AutoDetectStep(step);
+}
+
+bool CGpsInterface::IsAutoDetectBaud(int baud)
+{
+    return CGpsLink::IsAutoDetectBaud(baud);
 }
 
 void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
@@ -177,7 +219,7 @@ bool CGpsInterface::GetLinkState(int& inView) const
 
 std::uint32_t CGpsInterface::GetInterfaceStatus() const
 {
-    return m_interfaceStatus.load();
+    return m_link.Status();
 }
 
 int CGpsInterface::GetBadMessages() const

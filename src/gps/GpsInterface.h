@@ -15,6 +15,7 @@
 
 #include "gps/EpochEnd.h"
 #include "gps/EpochPacer.h"
+#include "gps/GpsLink.h"
 #include "gps/GpsParser.h"
 #include "gps/GpsStore.h"
 #include "gps/LineFramer.h"
@@ -30,7 +31,7 @@ class Clock;
 }  // namespace platform
 
 
-class CGpsInterface : private CSentenceSink {
+class CGpsInterface : private CSentenceSink, private CGpsLink::Owner {
 public:
     CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                   platform::WindowTable& windows);
@@ -51,19 +52,19 @@ public:
     bool AutoDetectStep(int& step);
     // Whether a search can start from this rate (it is in the search's list).
     static bool IsAutoDetectBaud(int baud);
-    bool IsPortOpen() const { return m_hPort != nullptr; }
+    bool IsPortOpen() const { return m_link.IsOpen(); }
     // Set when a read of the open port failed: the device went away (pulled
     // out, hung up, closed by the far end). Cleared by the next open.
-    bool IsPortLost() const { return m_portLost; }
+    bool IsPortLost() const { return m_link.IsLost(); }
     // Where every byte read from the port is kept as well; null for none.
     void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
     // The worker's pause between attempts to open a lost or missing port again.
-    void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
+    void SetReopenInterval(std::chrono::milliseconds interval) { m_link.SetReopenInterval(interval); }
     // How long the port test waits on the clock for a good sentence (a
     // scripted line answers at once, so its tests need not wait the whole time).
-    void SetTestReadLimit(std::chrono::milliseconds limit) { m_testReadLimit = limit; }
+    void SetTestReadLimit(std::chrono::milliseconds limit) { m_link.SetTestReadLimit(limit); }
     // At most this many bytes are read by the port test.
-    static constexpr int kTestBytes = 400;
+    static constexpr int kTestBytes = CGpsLink::kTestBytes;
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -119,6 +120,8 @@ private:
     // The parser's news: events for the windows.
     void RmcSeen() override;
     void SentenceStored(unsigned event, platform::WParam fix) override;
+    // The link lets its port go: the epoch read so far goes out.
+    void LinkClosing() override;
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
     // Held events go out now, when this thread holds them.
     void FlushHeld();
@@ -136,20 +139,9 @@ private:
     void ReopenLostPort(WorkerState& state);
     void Rest(platform::MessageQueue& queue, const WorkerState& state);
 
-    platform::SerialPortOpener& m_ports;
     CSettings& m_settings;
     platform::WindowTable& m_windows;
 
-    std::unique_ptr<platform::SerialPort> m_hPort;
-    platform::LineSettings m_portSettings;
-    bool m_portLost = false;
-    std::chrono::milliseconds m_reopenInterval{1000};
-    // A line that never completes a good sentence is given up after this long.
-    std::chrono::milliseconds m_testReadLimit{1500};
-    // The bytes of a port test that passed, not yet parsed and recorded.
-    char m_testBytes[kTestBytes + 1] = {};
-    int m_testCount = 0;
-    std::chrono::steady_clock::time_point m_testEndedAt;
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;
@@ -160,8 +152,7 @@ private:
 
     CGpsStore m_store;
     CGpsParser m_parser{m_store, *this};
-    // Written by the worker, read by the GPS Setup dialog's lamp at any time.
-    std::atomic<std::uint32_t> m_interfaceStatus{0xFFFFFFFFu};
+    CGpsLink m_link;
 
     // The running log's text, written out whole when the run ends so a power
     // cut leaves the last complete log; null when no run is active.
@@ -169,16 +160,6 @@ private:
     platform::Registry* m_diagRegistry = nullptr;
     const platform::Clock* m_diagClock = nullptr;
     std::string m_diagPath;
-
-    // The search over ports and baud rates; it survives between searches.
-    struct AutoDetectState {
-        int baudIndex = 0;
-        int portUnderTest = 1;
-        int tries = 0;
-        int passes = 0;
-        int startBaud = 0;
-    };
-    AutoDetectState m_autoDetect;
 
     // Parser working state (worker thread only).
     std::atomic<std::thread::id> m_holdingThread{};
@@ -194,5 +175,4 @@ private:
     bool m_chunkClosed = false;
     bool m_chunkFull = false;  // the last read filled its chunk: the port may hold more
     std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
-
 };

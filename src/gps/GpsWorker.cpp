@@ -75,14 +75,13 @@ void CGpsInterface::TakeBytes(const char* bytes, int count, bool paused)
 
 void CGpsInterface::ReadStep(bool paused)
 {
-    if (!m_hPort)
+    if (!m_link.IsOpen())
         return;
-    if (m_testCount > 0) {
+    if (const CGpsLink::TestRead test = m_link.TakeTestRead(); test.count > 0) {
         // The port test's bytes came first; the line holds what followed them.
         // They count as one read that ended with the test.
-        const int tested = std::exchange(m_testCount, 0);
-        m_chunkAt = m_testEndedAt;
-        TakeBytes(m_testBytes, tested, paused);
+        m_chunkAt = test.endedAt;
+        TakeBytes(test.bytes, test.count, paused);
     }
     char chunk[kReadChunk + 1] = {};
     bool bytesDue = false;
@@ -104,9 +103,7 @@ void CGpsInterface::ReadStep(bool paused)
     // Held events must not wait on a line that has gone quiet.
     const int waitMs = m_pacer.HeldWaitMs(m_readWaitMs, std::chrono::steady_clock::now());
     const auto readFrom = std::chrono::steady_clock::now();
-    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
-    if (count < 0)
-        m_portLost = true;
+    const int count = m_link.Read(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
     m_chunkAt = std::chrono::steady_clock::now();
     m_chunkFull = count == kReadChunk;
     if (m_chunkAt - readFrom >= kWaitedForBytes)
@@ -137,13 +134,13 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
         m_readWaitMs = counting || m_wakeFd < 0 ? kShortReadMs : kLongReadMs;
         if (state.reading)
             ReadStep(state.paused);
-        if (state.reading && m_portLost) {
+        if (state.reading && m_link.IsLost()) {
             // Holding a device that is gone would keep its node busy, and a
             // replugged receiver could not be opened under the same name.
             ClosePort();
             state.reading = false;
             state.wantOpen = true;
-            state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+            state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         }
         platform::Message message;
         if (queue.PeekRemove(kFirstThreadMessage, kLastThreadMessage, message))
@@ -182,7 +179,7 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
         state.reading = OpenPort(state.owner);
         state.wantOpen = true;
         state.notFound = !state.reading;
-        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+        state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         state.pendingEvent = state.reading ? WM_GPS_FOUND : WM_GPS_FAIL;
         state.pendingCode = 0;
         break;
@@ -196,7 +193,7 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
         state.reading = OpenPort(state.owner);
         state.wantOpen = true;
         state.notFound = state.notFound && !state.reading;
-        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+        state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         break;
     case TM_PAUSE:
         if (!state.paused) {
@@ -243,7 +240,7 @@ void CGpsInterface::StepAutoDetect(WorkerState& state)
         return;
     // Whatever the outcome, a failed configured port is tried again a
     // second from now.
-    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
     if (found) {
         state.notFound = false;
         state.pendingEvent = WM_GPS_FOUND;
@@ -263,7 +260,7 @@ void CGpsInterface::ReopenLostPort(WorkerState& state)
         std::chrono::steady_clock::now() < state.reopenAt)
         return;
     state.reading = OpenPort(state.owner);
-    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
     if (state.reading && state.notFound) {
         // Replaces the failure if that still waits for a window.
         state.notFound = false;
