@@ -1,7 +1,10 @@
-// The one GPS interface: the serial link to the receiver, the NMEA line
-// assembler and parser, the GPS data store that every screen reads, and the
-// diagnostic log. Only the GPS worker thread writes; the accessors hand out
-// whole values to any thread.
+// The one GPS interface the program sees. It owns the pieces, each with a
+// job of its own: the serial link to the receiver (GpsLink.h), the line
+// framer (LineFramer.h), the sentence parser (GpsParser.h), the store every
+// screen reads (GpsStore.h) and the pacing of epochs with their held events
+// (EpochPacer.h); itself it runs the worker thread, turns the parser's news
+// into window events and keeps the diagnostic log. Only the GPS worker
+// thread writes; the accessors hand out whole values to any thread.
 #pragma once
 
 #include <atomic>
@@ -29,7 +32,6 @@ namespace platform {
 class Registry;
 class Clock;
 }  // namespace platform
-
 
 class CGpsInterface : private CSentenceSink, private CGpsLink::Owner {
 public:

@@ -99,7 +99,6 @@ public:
     // A change of the all-systems setting empties the table, which then
     // fills in the new mode.
     void UseAllSystems(bool allSystems);
-    bool AllSystems() const { return m_tableAllSystems; }
 
     // GGA: its time (shaped "hh:mm:ss") and altitude. Returns the fix's number.
     std::uint32_t TakeGga(const char (&timeText)[9], Reading<float> altitude);
