@@ -133,7 +133,7 @@ void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform
 
 void CGpsInterface::FlushHeld()
 {
-    if (!HoldsHere())
+    if (m_pacer.HeldCount() == 0 || !HoldsHere())
         return;
     m_pacer.FlushHeld([this](platform::WindowHandle to, const platform::Message* batch, int count) {
         Deliver(to, batch, count);

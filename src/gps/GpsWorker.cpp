@@ -6,7 +6,6 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <utility>
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
