@@ -130,7 +130,6 @@ void RunStream(benchmark::State& state, const std::string& stream, int seconds, 
                bool allSystems)
 {
     Bench b(allSystems);
-    g_lineCarry[0] = '\0';
     for (auto _ : state) {
         for (std::size_t at = 0; at < stream.size(); at += kReadChunk) {
             const std::size_t n = std::min<std::size_t>(kReadChunk, stream.size() - at);

@@ -66,7 +66,7 @@ void CGpsInterface::DiagStart(platform::WindowHandle window)
         AppendF(*log, "Release unknown: registry key %s is missing.\n", kUserKey);
     }
     AppendF(*log, "Port: COM%d, baud %d\n", m_settings.m_port.load(), m_settings.m_baud.load());
-    AppendF(*log, "Interface Status : %08X\n", static_cast<unsigned>(m_interfaceStatus.load()));
+    AppendF(*log, "Interface Status : %08X\n", static_cast<unsigned>(m_link.Status()));
     log->append(kRule);
 
     // Writing the header now creates (or truncates) the file, and tells at

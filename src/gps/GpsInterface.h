@@ -1,7 +1,10 @@
-// The one GPS interface: the serial link to the receiver, the NMEA line
-// assembler and parser, the GPS data store that every screen reads, and the
-// diagnostic log. Only the GPS worker thread writes; the accessors hand out
-// whole values to any thread.
+// The one GPS interface the program sees. It owns the pieces, each with a
+// job of its own: the serial link to the receiver (GpsLink.h), the line
+// framer (LineFramer.h), the sentence parser (GpsParser.h), the store every
+// screen reads (GpsStore.h) and the pacing of epochs with their held events
+// (EpochPacer.h); itself it runs the worker thread, turns the parser's news
+// into window events and keeps the diagnostic log. Only the GPS worker
+// thread writes; the accessors hand out whole values to any thread.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,11 @@
 #include <thread>
 
 #include "gps/EpochEnd.h"
+#include "gps/EpochPacer.h"
+#include "gps/GpsLink.h"
+#include "gps/GpsParser.h"
+#include "gps/GpsStore.h"
+#include "gps/LineFramer.h"
 #include "platform/MessageQueue.h"
 #include "platform/SerialPort.h"
 #include "platform/WindowHandles.h"
@@ -25,70 +33,7 @@ class Registry;
 class Clock;
 }  // namespace platform
 
-struct SatInfo {
-    std::int32_t prn = 0;  // 0 = empty slot
-    std::int32_t elevation = 0;
-    std::int32_t azimuth = 0;
-    std::int32_t snr = 0;  // 0..100, 101 for anything above
-    // The system's letter: 'G' GPS, 'R' GLONASS, 'E' Galileo, 'C' BeiDou,
-    // 'J' QZSS, 'I' NavIC, 'S' SBAS, '?' unknown; 0 when only GPS is read.
-    std::int32_t system = 0;
-};
-
-// Where the receiver's figures enter the store: a satellite whose elevation
-// lies outside -90..90 or whose azimuth lies outside 0..360 keeps its number
-// and signal but has no place (both are kNoPosition); a negative number drops
-// it (its number becomes 0); an elevation below the horizon counts as on it,
-// an azimuth of 360 as 0, a signal below 0 as 0 and one above 100 as 101.
-void BringSatelliteIntoRange(SatInfo& sat);
-
-// The store's fix as one sentence left it, in the accessors' units. The
-// window reads the one its WM_GPS_RMC or WM_GPS_GGA names, so each event
-// reports its own sentence however many came after it.
-struct FixSnapshot {
-    char timeText[9] = "";
-    char dateText[9] = "";
-    char latText[12] = "";
-    char lonText[13] = "";
-    double utcTime = 0.0;
-    double speedMps = 0.0;
-    double course = 0.0;
-    double altitude = 0.0;
-    bool fixValid = false;
-};
-
-// The fixes kept for windows that fall behind: 25 s of a receiver sending
-// GGA and RMC ten times a second.
-inline constexpr int kFixSnapshots = 512;
-
-// Every system's satellites share one table; GPS alone uses its first 30 slots.
-inline constexpr int kSatSlots = 64;
-inline constexpr int kGpsOnlySlots = 30;
-inline constexpr int kShownSats = 12;
-// Talkers whose satellites are kept apart in one epoch (GP, GL, GA, GB, ...).
-inline constexpr int kSatSystems = 10;
-// An elevation or azimuth out of range (in a table of every system also one
-// the receiver left out); such a satellite is counted and has a bar but no place.
-inline constexpr std::int32_t kNoPosition = -1;
-inline constexpr int kReadChunk = 82;
-inline constexpr int kCarryBytes = 166;
-inline constexpr int kWorkingCopyBytes = 88;
-// An epoch's events wait at most this long for its last sentence (a lost
-// sentence, or a receiver that stopped): longer than an evenly paced
-// once-a-second epoch takes to arrive, shorter than the main display's
-// patience before it calls the data lost.
-inline constexpr std::chrono::milliseconds kMaxEpochHold{1000};
-// Nor may holding leave the window longer than this without news: on a slow
-// line an epoch takes more than a second to arrive, and sentence by sentence
-// its events would have come well inside the main display's patience.
-inline constexpr std::chrono::milliseconds kMaxDeliveryGap{1500};
-
-// The line assembler's carry-over text and the last RMC status letter live
-// once per process, outside the object.
-extern char g_lineCarry[kCarryBytes + 1];
-extern char g_rmcStatus;
-
-class CGpsInterface {
+class CGpsInterface : private CSentenceSink, private CGpsLink::Owner {
 public:
     CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                   platform::WindowTable& windows);
@@ -109,19 +54,19 @@ public:
     bool AutoDetectStep(int& step);
     // Whether a search can start from this rate (it is in the search's list).
     static bool IsAutoDetectBaud(int baud);
-    bool IsPortOpen() const { return m_hPort != nullptr; }
+    bool IsPortOpen() const { return m_link.IsOpen(); }
     // Set when a read of the open port failed: the device went away (pulled
     // out, hung up, closed by the far end). Cleared by the next open.
-    bool IsPortLost() const { return m_portLost; }
+    bool IsPortLost() const { return m_link.IsLost(); }
     // Where every byte read from the port is kept as well; null for none.
     void SetRecorder(CReceiverRecorder* recorder) { m_recorder.store(recorder, std::memory_order_release); }
     // The worker's pause between attempts to open a lost or missing port again.
-    void SetReopenInterval(std::chrono::milliseconds interval) { m_reopenInterval = interval; }
+    void SetReopenInterval(std::chrono::milliseconds interval) { m_link.SetReopenInterval(interval); }
     // How long the port test waits on the clock for a good sentence (a
     // scripted line answers at once, so its tests need not wait the whole time).
-    void SetTestReadLimit(std::chrono::milliseconds limit) { m_testReadLimit = limit; }
+    void SetTestReadLimit(std::chrono::milliseconds limit) { m_link.SetTestReadLimit(limit); }
     // At most this many bytes are read by the port test.
-    static constexpr int kTestBytes = 400;
+    static constexpr int kTestBytes = CGpsLink::kTestBytes;
 
     // The worker thread's body: runs until TM_QUIT, returns 1.
     int RunWorker(platform::MessageQueue& queue);
@@ -138,6 +83,8 @@ public:
     // Feeds bytes as if one read had returned them (also used by ReadStep).
     void ProcessChunk(const char* chunk, int length, bool paused);
     void ParseSentence(const char* line, bool paused);
+    // The line framer, for a look at its carry-over text.
+    const CLineFramer& Framer() const { return m_framer; }
 
     // Diagnostic log, worker thread only.
     void DiagStart(platform::WindowHandle window);
@@ -170,23 +117,19 @@ public:
     int GetBadChecksums() const;
 
 private:
-    // Checks, names and parses the line held in m_workCopy.
-    void ParseWorkCopy(bool paused);
-    void ParseGga(bool paused);
-    void ParseGsv(bool paused);
-    void ParseGsvAllSystems(const char* talker, bool paused);
-    void StoreSatellite(int system, const char* talker, const SatInfo& sat);
-    void RemoveSystem(int system);
-    bool AgeSatelliteSystems();
-    void ClearSatelliteTable();
-    void ParseRmc(bool paused);
-    char* NextField();
+    // Checks, names and parses one line; its fields are cut apart in place.
+    void ParseLine(char* line, bool paused);
+    // The parser's news: events for the windows.
+    void RmcSeen() override;
+    void SentenceStored(unsigned event, platform::WParam fix) override;
+    // The link lets its port go: the epoch read so far goes out.
+    void LinkClosing() override;
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);
-    void ParseFields(bool paused);
+    // Held events go out now, when this thread holds them.
     void FlushHeld();
+    void Deliver(platform::WindowHandle window, const platform::Message* batch, int count);
     // Records, logs and parses bytes as they came from the port.
     void TakeBytes(const char* bytes, int count, bool paused);
-    bool HoldExpired(std::chrono::steady_clock::time_point now) const;
     bool HoldsHere() const { return m_holdingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
     // The worker loop's locals and the steps of one iteration.
@@ -198,20 +141,9 @@ private:
     void ReopenLostPort(WorkerState& state);
     void Rest(platform::MessageQueue& queue, const WorkerState& state);
 
-    platform::SerialPortOpener& m_ports;
     CSettings& m_settings;
     platform::WindowTable& m_windows;
 
-    std::unique_ptr<platform::SerialPort> m_hPort;
-    platform::LineSettings m_portSettings;
-    bool m_portLost = false;
-    std::chrono::milliseconds m_reopenInterval{1000};
-    // A line that never completes a good sentence is given up after this long.
-    std::chrono::milliseconds m_testReadLimit{1500};
-    // The bytes of a port test that passed, not yet parsed and recorded.
-    char m_testBytes[kTestBytes + 1] = {};
-    int m_testCount = 0;
-    std::chrono::steady_clock::time_point m_testEndedAt;
     // The worker's message queue's wake descriptor and the wait of its reads.
     int m_wakeFd = -1;
     int m_readWaitMs = 100;
@@ -220,52 +152,9 @@ private:
     platform::WindowHandle m_hRmcWnd = platform::kNoWindow;
     platform::WindowHandle m_hDiagWnd = platform::kNoWindow;
 
-    // The store, guarded by m_storeMutex while a sentence is stored.
-    mutable std::mutex m_storeMutex;
-    bool m_bFixValid = false;
-    // Written by the worker, read by the GPS Setup dialog's lamp at any time.
-    std::atomic<std::uint32_t> m_interfaceStatus{0xFFFFFFFFu};
-    std::int32_t m_badMessages = 0;
-    std::int32_t m_badChecksums = 0;
-    std::int32_t m_satsInView = 0;
-    char m_timeText[9] = "";
-    float m_utcTime = 0.0f;
-    char m_dateText[9] = "";
-    float m_speedKnots = 0.0f;
-    float m_course = 0.0f;
-    float m_altitude = 0.0f;
-    char m_latText[12] = "";
-    char m_lonText[13] = "";
-    SatInfo m_sats[kSatSlots];
-    // The fixes as their sentences left them, each in the slot of its
-    // sequence number; 0 is never a fix's number.
-    struct KeptFix {
-        std::uint32_t sequence = 0;
-        FixSnapshot fix;
-    };
-    KeptFix m_fixes[kFixSnapshots];
-    std::uint32_t m_fixSequence = 0;
-    // Keeps the store's fix as it stands now; the event's wParam.
-    std::uint32_t KeepFixLocked();
-    void SnapshotLocked(FixSnapshot& dest) const;
-    // With every system: the entries in use (kept together at the front), the
-    // system each belongs to, and per system its talker, the signals whose
-    // groups arrived since its last group numbered 1 began, and its count in view.
-    // A system is silent from one epoch (RMC) to its next GSV; its cadence
-    // is the number of epochs between its last two GSVs (0 until known).
-    struct SatSystem {
-        char talker[2] = {0, 0};
-        std::uint32_t signalsSeen = 0;
-        std::int32_t inView = 0;
-        std::int32_t epochsSilent = 0;
-        std::int32_t cadence = 0;
-        bool aged = false;
-    };
-    int m_satCount = 0;
-    std::uint8_t m_satSystemOf[kSatSlots] = {};
-    SatSystem m_satSystems[kSatSystems];
-    // The mode the table was filled in; a change of setting empties it.
-    bool m_tableAllSystems = false;
+    CGpsStore m_store;
+    CGpsParser m_parser{m_store, *this};
+    CGpsLink m_link;
 
     // The running log's text, written out whole when the run ends so a power
     // cut leaves the last complete log; null when no run is active.
@@ -274,34 +163,11 @@ private:
     const platform::Clock* m_diagClock = nullptr;
     std::string m_diagPath;
 
-    // The search over ports and baud rates; it survives between searches.
-    struct AutoDetectState {
-        int baudIndex = 0;
-        int portUnderTest = 1;
-        int tries = 0;
-        int passes = 0;
-        int startBaud = 0;
-    };
-    AutoDetectState m_autoDetect;
-
     // Parser working state (worker thread only).
-    // The epoch's events waiting to be posted (worker thread only).
-    struct HeldEvent {
-        platform::WindowHandle window;
-        unsigned event;
-        platform::WParam wParam;
-    };
-    static constexpr int kMaxHeldEvents = 16;
     std::atomic<std::thread::id> m_holdingThread{};
     CEpochEnd m_epochEnd;
-    HeldEvent m_held[kMaxHeldEvents] = {};
-    int m_heldCount = 0;
-    std::chrono::steady_clock::time_point m_heldSince;
-    std::chrono::steady_clock::time_point m_deliveredAt;  // the last held events went out
-    // When held events must go out at the latest.
-    std::chrono::steady_clock::time_point HoldDeadline() const;
-    // A wait of at most longestMs that ends by the deadline of held events.
-    int HeldWaitMs(int longestMs, std::chrono::steady_clock::time_point now) const;
+    CEpochPacer m_pacer;
+    CLineFramer m_framer;
     std::chrono::steady_clock::time_point m_chunkAt;
     // When the epochs' last sentence has come at a steady pace, the worker
     // sleeps from one to just after the next and reads the epoch whole; the
@@ -311,19 +177,4 @@ private:
     bool m_chunkClosed = false;
     bool m_chunkFull = false;  // the last read filled its chunk: the port may hold more
     std::chrono::steady_clock::time_point m_waitEndedAt;  // a read that waited for its bytes
-    std::chrono::steady_clock::time_point m_lastCloseAt;  // seen, or where the pace put it
-    std::chrono::steady_clock::time_point m_lastSeenCloseAt;
-    int m_closesSinceSeen = 0;
-    static constexpr int kPeriodsKept = 4;
-    static constexpr int kClosesBetweenSightings = 8;
-    std::chrono::steady_clock::duration m_periods[kPeriodsKept] = {};
-    int m_periodCount = 0;
-    int m_periodNext = 0;
-    void NoteClose(std::chrono::steady_clock::time_point at, bool seen);
-    void ForgetPace();
-    std::chrono::steady_clock::duration ShortestPeriod() const;
-    int NapMs(std::chrono::steady_clock::time_point now) const;
-
-    char m_workCopy[kWorkingCopyBytes] = "";
-    char* m_fieldCursor = nullptr;
 };

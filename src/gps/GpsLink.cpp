@@ -1,14 +1,16 @@
 // The serial link: opening and testing a port, and the search over ports and
 // baud rates.
+#include "gps/GpsLink.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "settings/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/FieldScan.h"
-#include "gps/GpsInterface.h"
 
 namespace {
 
@@ -77,34 +79,34 @@ bool HasValidSentence(const char* bytes, int count, std::atomic<std::uint32_t>& 
 
 }  // namespace
 
-bool CGpsInterface::TryPort(int portNumber, int baud)
+bool CGpsLink::TryPort(int portNumber, int baud)
 {
     m_interfaceStatus = kNoStagePassed;
     // One port at a time: a port we still hold would refuse its own exclusive
     // reopen, and its handle would be lost.
-    ClosePort();
+    Close();
     m_portLost = false;
-    m_hPort = m_ports.Open(portNumber);
-    if (!m_hPort)
+    m_port = m_ports.Open(portNumber);
+    if (!m_port)
         return false;
     PassStage(m_interfaceStatus, kOpened);
 
-    m_hPort->SetQueueSizes(kReceiveQueueBytes, kTransmitQueueBytes);
+    m_port->SetQueueSizes(kReceiveQueueBytes, kTransmitQueueBytes);
     PassStage(m_interfaceStatus, kQueuesSet);
 
-    if (!m_hPort->GetLineSettings(m_portSettings))
+    if (!m_port->GetLineSettings(m_portSettings))
         return false;
     PassStage(m_interfaceStatus, kSettingsRead);
 
     m_portSettings.baud = baud;
-    m_hPort->SetLineSettings(m_portSettings);
+    m_port->SetLineSettings(m_portSettings);
 
     if (m_settings.m_txOn) {
         // The configured rate, not the one under test: the receiver is told
         // where the user wants it.
         char sentence[48];
         const int length = FormatBaudSentence(sentence, sizeof sentence, m_settings.m_baud);
-        m_hPort->Write(sentence, length);
+        m_port->Write(sentence, length);
     }
 
     // The test read: reads until the bytes hold one good sentence, the
@@ -121,7 +123,7 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     while (!found && count < kTestBytes) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
         const int waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-        const int n = m_hPort->ReadOrWake(bytes + count, std::min(kTestReadBytes, kTestBytes - count), -1, waitMs,
+        const int n = m_port->ReadOrWake(bytes + count, std::min(kTestReadBytes, kTestBytes - count), -1, waitMs,
                                           waitMs == 0);
         if (n < 0)
             return false;
@@ -140,34 +142,41 @@ bool CGpsInterface::TryPort(int portNumber, int baud)
     return found;
 }
 
-bool CGpsInterface::OpenPort(platform::WindowHandle window)
+bool CGpsLink::Open()
 {
-    m_hUpdateWnd = window;
     if (TryPort(m_settings.m_port, m_settings.m_baud))
         return true;
-    ClosePort();
+    Close();
     return false;
 }
 
-void CGpsInterface::ClosePort()
+void CGpsLink::Close()
 {
-    // What was read before the port closed is still news to the window; the
-    // next line may carry another receiver, with an order and pace of its own.
-    FlushHeld();
-    if (HoldsHere()) {
-        m_epochEnd = CEpochEnd{};
-        ForgetPace();
-    }
-    m_hPort.reset();
+    m_owner.LinkClosing();
+    m_port.reset();
     m_testCount = 0;
 }
 
-void CGpsInterface::SetRmcWindow(platform::WindowHandle window)
+int CGpsLink::Read(char* dest, int capacity, int wakeFd, int waitMs, bool bytesDue)
 {
-    m_hRmcWnd = window;
+    const int count = m_port->ReadOrWake(dest, capacity, wakeFd, waitMs, bytesDue);
+    if (count < 0)
+        m_portLost = true;
+    return count;
 }
 
-bool CGpsInterface::IsAutoDetectBaud(int baud)
+CGpsLink::TestRead CGpsLink::TakeTestRead()
+{
+    TestRead test;
+    if (m_testCount > 0) {
+        test.bytes = m_testBytes;
+        test.count = std::exchange(m_testCount, 0);
+        test.endedAt = m_testEndedAt;
+    }
+    return test;
+}
+
+bool CGpsLink::IsAutoDetectBaud(int baud)
 {
     for (const int listed : kAutoBauds) {
         if (listed == baud)
@@ -176,7 +185,7 @@ bool CGpsInterface::IsAutoDetectBaud(int baud)
     return false;
 }
 
-bool CGpsInterface::AutoDetectStep(int& step)
+bool CGpsLink::AutoDetectStep(int& step)
 {
     AutoDetectState& s = m_autoDetect;
     if (step == 1) {
@@ -204,7 +213,7 @@ bool CGpsInterface::AutoDetectStep(int& step)
         step = -1;
         return true;
     }
-    ClosePort();
+    Close();
     ++s.tries;
     s.portUnderTest = s.portUnderTest % kPortCount + 1;
     if (s.tries > kTriesPerPass) {

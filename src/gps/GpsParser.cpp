@@ -1,71 +1,15 @@
-// The NMEA line assembler and the sentence parser: bytes from the port become
-// lines at LF or CR LF, lines become values in the store and events for the windows.
+// The sentence parser: lines become values in the store and news for the sink.
+#include "gps/GpsParser.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "gps/FieldScan.h"
-#include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/NmeaChecksum.h"
 #include "settings/Settings.h"
 
 namespace {
-
-// The working copy keeps its last byte for the terminator. A longer line is
-// cut here: its sentence still parses when its "*" lies inside the copy.
-constexpr int kLineChars = kWorkingCopyBytes - 1;
-
-// A system is dropped from the satellite table after this many epochs without
-// its GSV, or this many of its own GSV intervals when it sends GSV less often
-// (an interval counts as at most kMaxGsvCadence epochs, and as that many until
-// the system's second GSV shows it).
-constexpr int kSilentEpochs = 5;
-constexpr int kSilentCadences = 3;
-constexpr int kMaxGsvCadence = 20;
-
-// Set once more than kCarryBytes characters arrived without a line end. That
-// line can only end beyond the limit, so its LF discards the carry-over text;
-// until then the carry holds its first characters and the newest one, which
-// may be the CR before that LF.
-bool g_carryOverflowed = false;
-
-// Index of the first LF in text[from, size), or -1. A line ends at LF, with or
-// without the CR before it: some Bluetooth bridges and logging tools drop the CR.
-int FindLineEnd(const char* text, int from, int size)
-{
-    if (from >= size)
-        return -1;
-    const void* lf = std::memchr(text + from, '\n', static_cast<std::size_t>(size - from));
-    return lf == nullptr ? -1 : static_cast<int>(static_cast<const char*>(lf) - text);
-}
-
-// Appends what still fits of text to the line being built in dest.
-int AppendLine(char* dest, int used, const char* text, int length)
-{
-    const int take = std::min(length, kLineChars - used);
-    if (take <= 0)
-        return used;
-    std::memcpy(dest + used, text, static_cast<std::size_t>(take));
-    return used + take;
-}
-
-// No line end came: the text waits for the next chunk, and whatever the line
-// gains beyond the carry's room is dropped.
-void KeepText(const char* chunk, int size, int carried, bool overflowed)
-{
-    if (!overflowed && carried + size <= kCarryBytes) {
-        std::memcpy(g_lineCarry + carried, chunk, static_cast<std::size_t>(size));
-        g_lineCarry[carried + size] = '\0';
-        return;
-    }
-    const int fill = std::min(size, kCarryBytes - 1 - carried);
-    if (fill > 0)
-        std::memcpy(g_lineCarry + carried, chunk, static_cast<std::size_t>(fill));
-    if (size > 0)
-        g_lineCarry[kCarryBytes - 1] = chunk[size - 1];
-    g_lineCarry[kCarryBytes] = '\0';
-    g_carryOverflowed = true;
-}
 
 // Fills dest from picture: each '#' takes the next character of field, or a
 // blank once the field has run out; other picture characters stand as they are.
@@ -95,27 +39,6 @@ void ShapePosition(char* dest, const char* picture, const char* field, const cha
 bool IsTalkerLetter(char c)
 {
     return c >= 'A' && c <= 'Z';
-}
-
-// The letter a satellite's system is shown with. The GN talker mixes systems
-// and tells them apart only by the satellite numbers of NMEA 2.3.
-char SystemLetter(const char* talker, std::int32_t prn)
-{
-    struct Talker {
-        char name[3];
-        char letter;
-    };
-    static constexpr Talker kTalkers[] = {
-        {"GP", 'G'}, {"GL", 'R'}, {"GA", 'E'}, {"GB", 'C'}, {"BD", 'C'},
-        {"GQ", 'J'}, {"QZ", 'J'}, {"GI", 'I'}, {"IR", 'I'},
-    };
-    for (const Talker& t : kTalkers) {
-        if (talker[0] == t.name[0] && talker[1] == t.name[1])
-            return t.letter;
-    }
-    if (talker[0] == 'G' && talker[1] == 'N')
-        return prn <= 32 ? 'G' : prn <= 64 ? 'S' : prn <= 96 ? 'R' : '?';
-    return '?';
 }
 
 // The number of fields from text on; each ends with a comma, since the "*"
@@ -242,46 +165,7 @@ std::int32_t FieldInRange(const char* field, std::int32_t low, std::int32_t high
 
 }  // namespace
 
-void CGpsInterface::ProcessChunk(const char* chunk, int length, bool paused)
-{
-    if (chunk == nullptr || length <= 0)
-        return;
-    const int size = static_cast<int>(strnlen(chunk, static_cast<std::size_t>(length)));
-    const int carried = static_cast<int>(strnlen(g_lineCarry, kCarryBytes));
-    const bool overflowed = g_carryOverflowed && carried == kCarryBytes;
-    g_carryOverflowed = false;
-
-    // The first line end, counted in the carry-over text followed by the chunk.
-    const int at = FindLineEnd(chunk, 0, size);
-    if (at < 0) {
-        KeepText(chunk, size, carried, overflowed);
-        return;
-    }
-    const bool crBefore = at > 0 ? chunk[at - 1] == '\r' : carried > 0 && g_lineCarry[carried - 1] == '\r';
-    const int lineEnd = carried + at - (crBefore ? 1 : 0);
-    int next = at + 1;
-    // A line too long for the carry-over buffer goes with its line end. What
-    // follows it is kept: dropping the rest of the read as well would make the
-    // sentences lost depend on how the bytes happened to be split into reads.
-    if (!overflowed && lineEnd < kCarryBytes) {
-        int used = AppendLine(m_workCopy, 0, g_lineCarry, std::min(lineEnd, carried));
-        used = AppendLine(m_workCopy, used, chunk, std::max(0, lineEnd - carried));
-        m_workCopy[used] = '\0';
-        ParseWorkCopy(paused);
-    }
-    g_lineCarry[0] = '\0';
-
-    for (int end = FindLineEnd(chunk, next, size); end >= 0; end = FindLineEnd(chunk, next, size)) {
-        const int length = end - next - (end > next && chunk[end - 1] == '\r' ? 1 : 0);
-        m_workCopy[AppendLine(m_workCopy, 0, chunk + next, length)] = '\0';
-        ParseWorkCopy(paused);
-        next = end + 1;
-    }
-    std::memcpy(g_lineCarry, chunk + next, static_cast<std::size_t>(size - next));
-    g_lineCarry[size - next] = '\0';
-}
-
-char* CGpsInterface::NextField()
+char* CGpsParser::NextField()
 {
     char* field = m_fieldCursor;
     char* comma = std::strchr(field, ',');
@@ -292,77 +176,43 @@ char* CGpsInterface::NextField()
     return field;
 }
 
-void CGpsInterface::ParseSentence(const char* line, bool paused)
+CGpsParser::Verdict CGpsParser::Check(char* line)
 {
-    if (line == nullptr)
-        return;
-    const int length = static_cast<int>(strnlen(line, kLineChars));
-    m_workCopy[AppendLine(m_workCopy, 0, line, length)] = '\0';
-    ParseWorkCopy(paused);
-}
-
-void CGpsInterface::ParseWorkCopy(bool paused)
-{
-    char* star = std::strchr(m_workCopy, '*');
-    if (star == nullptr)
-        return;
-    const char* dollar = std::strchr(m_workCopy, '$');
-    if (dollar == nullptr) {
-        std::lock_guard lock(m_storeMutex);
-        ++m_badMessages;
-        return;
+    m_line = line;
+    m_star = std::strchr(line, '*');
+    if (m_star == nullptr)
+        return Verdict::NoSentence;
+    m_dollar = std::strchr(line, '$');
+    if (m_dollar == nullptr) {
+        m_store.CountBadMessage();
+        return Verdict::BadMessage;
     }
-    const unsigned sum = NmeaChecksumBetween(dollar, star);
+    const unsigned sum = NmeaChecksumBetween(m_dollar, m_star);
     unsigned stated = 0xFF;
-    ScanHex(star + 1, stated);
+    ScanHex(m_star + 1, stated);
     if ((stated & 0xFFu) != sum) {
-        {
-            std::lock_guard lock(m_storeMutex);
-            ++m_badChecksums;
-        }
-        // Damaged text is never taken as data, nor as a sign of where the
-        // epoch ends. It may have been the epoch's last sentence, though:
-        // what the epoch holds goes out now rather than an epoch late.
-        FlushHeld();
-        return;
+        m_store.CountBadChecksum();
+        return Verdict::BadChecksum;
     }
-
-    // Noted before the fields are cut apart; the events of an epoch's last
-    // sentence go out with it.
-    const bool holding = HoldsHere();
-    const bool closesEpoch = holding && m_epochEnd.Note(dollar, m_chunkAt);
-    // The epoch before lost its last sentence: its events go out now rather
-    // than with this one's, which would leave the window without news for
-    // two epochs and may read as lost data on a slow line.
-    if (holding && m_epochEnd.EndedOpen())
-        FlushHeld();
-    *star = ',';
-    m_fieldCursor = m_workCopy;
-    ParseFields(paused);
-    if (closesEpoch) {
-        FlushHeld();
-        m_chunkClosed = true;
-    }
+    return Verdict::Good;
 }
 
-void CGpsInterface::ParseFields(bool paused)
+void CGpsParser::Parse(bool allSystems, bool paused)
 {
     struct Handler {
         const char* name;
-        void (CGpsInterface::*parse)(bool paused);
+        void (CGpsParser::*parse)(bool paused);
     };
     static constexpr Handler kHandlers[] = {
-        {"$GPGGA", &CGpsInterface::ParseGga},
-        {"$GPGSV", &CGpsInterface::ParseGsv},
-        {"$GPRMC", &CGpsInterface::ParseRmc},
+        {"$GPGGA", &CGpsParser::ParseGga},
+        {"$GPGSV", &CGpsParser::ParseGsv},
+        {"$GPRMC", &CGpsParser::ParseRmc},
     };
+    // The "*" becomes a field end, so the checksum is the last field.
+    *m_star = ',';
+    m_fieldCursor = m_line;
     const char* name = NextField();
-    const bool allSystems = m_settings.m_allSystems.load(std::memory_order_relaxed);
-    if (allSystems != m_tableAllSystems) {
-        std::lock_guard lock(m_storeMutex);
-        ClearSatelliteTable();
-        m_tableAllSystems = allSystems;
-    }
+    m_store.UseAllSystems(allSystems);
     if (!allSystems) {
         for (const Handler& handler : kHandlers) {
             if (std::strcmp(name, handler.name) == 0) {
@@ -388,68 +238,53 @@ void CGpsInterface::ParseFields(bool paused)
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 //        1      2        3 4         5 6 7  8   9     10 11  12 13 14
-void CGpsInterface::ParseGga(bool paused)
+void CGpsParser::ParseGga(bool paused)
 {
     const char* time = NextField();
     for (int skipped = 2; skipped <= 8; ++skipped)
         NextField();
-    float altitude = 0.0f;
-    bool haveAltitude = false;
-    if (!TimeInRange(time) || !FloatInRange(NextField(), kLowestAltitude, kHighestAltitude, altitude, haveAltitude))
+    Reading<float> altitude;
+    if (!TimeInRange(time) ||
+        !FloatInRange(NextField(), kLowestAltitude, kHighestAltitude, altitude.value, altitude.given))
         return;
-    std::uint32_t fix = 0;
-    {
-        std::lock_guard lock(m_storeMutex);
-        Shape(m_timeText, "##:##:##", time);
-        if (haveAltitude)
-            m_altitude = altitude;
-        fix = KeepFixLocked();
-    }
+    char timeText[9];
+    Shape(timeText, "##:##:##", time);
+    const std::uint32_t fix = m_store.TakeGga(timeText, altitude);
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_GGA, fix);
+        m_sink.SentenceStored(WM_GPS_GGA, fix);
 }
 
 // $GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
 //        1 2 3  4  5  6   7  8  9  10  11 12 13 14  15 16 17 18  19
 // Fields 4 to 7 are the first satellite block: prn, elevation, azimuth, SNR.
-void CGpsInterface::ParseGsv(bool paused)
+void CGpsParser::ParseGsv(bool paused)
 {
     std::int32_t count = 0;
     std::int32_t number = 0;
-    {
-        std::lock_guard lock(m_storeMutex);
-        ScanInt(NextField(), count);
-        ScanInt(NextField(), number);
-        if (number == 1) {
-            for (int slot = 0; slot < kGpsOnlySlots; ++slot)
-                m_sats[slot].prn = 0;
-        }
-        ScanInt(NextField(), m_satsInView);
-        const bool last = number == count;
-        const int blocks = last && m_satsInView % 4 != 0 ? m_satsInView % 4 : 4;
-        for (int j = 0; j < blocks; ++j) {
-            // Messages below 1 or above 7 name slots beyond the table; those
-            // satellites are read past and dropped.
-            const long long slot = (static_cast<long long>(number) - 1) * 4 + j;
-            SatInfo dropped;
-            SatInfo& sat = slot >= 0 && slot < kGpsOnlySlots ? m_sats[slot] : dropped;
-            ScanInt(NextField(), sat.prn);
-            ScanInt(NextField(), sat.elevation);
-            ScanInt(NextField(), sat.azimuth);
-            ScanInt(NextField(), sat.snr);
-            BringSatelliteIntoRange(sat);
-        }
-    }
+    ScanInt(NextField(), count);
+    ScanInt(NextField(), number);
+    Reading<std::int32_t> inView;
+    inView.given = ScanInt(NextField(), inView.value);
+    // A count left out keeps the one stored, and that decides how many
+    // blocks the last message holds.
+    int shownInView = inView.value;
+    if (!inView.given)
+        m_store.GetLinkState(shownInView);
+    const bool last = number == count;
+    const int blocks = last && shownInView % 4 != 0 ? shownInView % 4 : 4;
+    const char* fields[kGsvBlockFields];
+    for (int i = 0; i < blocks * 4; ++i)
+        fields[i] = NextField();
+    m_store.TakeGpsGsv(number, inView, blocks, fields);
     if (number == count && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 //        1      2 3        4 5         6 7     8     9      10    11
-void CGpsInterface::ParseRmc(bool paused)
+void CGpsParser::ParseRmc(bool paused)
 {
-    if (m_hRmcWnd != platform::kNoWindow)
-        Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
+    m_sink.RmcSeen();
     const char* time = NextField();
     const char* status = NextField();
     const char* latitude = NextField();
@@ -459,199 +294,68 @@ void CGpsInterface::ParseRmc(bool paused)
     const char* speed = NextField();
     const char* heading = NextField();
     const char* date = NextField();
-    float knots = 0.0f;
-    float course = 0.0f;
-    bool haveKnots = false;
-    bool haveCourse = false;
+    CGpsStore::RmcFix rmc;
     if (!TimeInRange(time) || !PositionInRange(latitude, 2, 90) || !HemisphereIn(north, 'N', 'S') ||
         !PositionInRange(longitude, 3, 180) || !HemisphereIn(east, 'E', 'W') ||
-        !FloatInRange(speed, 0.0f, kMaxSpeedKnots, knots, haveKnots) ||
-        !FloatInRange(heading, 0.0f, 360.0f, course, haveCourse) || !DateInRange(date))
+        !FloatInRange(speed, 0.0f, kMaxSpeedKnots, rmc.knots.value, rmc.knots.given) ||
+        !FloatInRange(heading, 0.0f, 360.0f, rmc.course.value, rmc.course.given) || !DateInRange(date))
         return;
+    Shape(rmc.timeText, "##:##:##", time);
+    rmc.utcTime.given = ScanFloat(time, rmc.utcTime.value);
+    // A time read as no more than a thousandth of a second is taken whole.
+    if (!rmc.utcTime.given || rmc.utcTime.value < 0.001)
+        rmc.wholeSeconds.given = ScanInt(time, rmc.wholeSeconds.value);
+    rmc.status.given = ScanChar(status, rmc.status.value);
+    ShapePosition(rmc.latText, "## #######", latitude, north);
+    ShapePosition(rmc.lonText, "### #######", longitude, east);
+    Shape(rmc.dateText, "##/##/##", date);
     bool aged = false;
-    std::uint32_t fix = 0;
-    {
-        std::lock_guard lock(m_storeMutex);
-        aged = m_tableAllSystems && AgeSatelliteSystems();
-        Shape(m_timeText, "##:##:##", time);
-        ScanFloat(time, m_utcTime);
-        std::int32_t whole = 0;
-        if (m_utcTime < 0.001 && ScanInt(time, whole))
-            m_utcTime = static_cast<float>(whole);
-
-        ScanChar(status, g_rmcStatus);
-        m_bFixValid = g_rmcStatus == 'A';
-
-        ShapePosition(m_latText, "## #######", latitude, north);
-        ShapePosition(m_lonText, "### #######", longitude, east);
-
-        if (haveKnots)
-            m_speedKnots = knots;
-        if (haveCourse)
-            m_course = course;
-        Shape(m_dateText, "##/##/##", date);
-        fix = KeepFixLocked();
-    }
+    const std::uint32_t fix = m_store.TakeRmc(rmc, aged);
     if (!paused)
-        Post(m_hUpdateWnd, WM_GPS_RMC, fix);
+        m_sink.SentenceStored(WM_GPS_RMC, fix);
     // The satellite screens draw on GSV: without this a sky whose every
     // system fell silent would keep its last picture.
     if (aged && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }
 
 // $GLGSV,3,3,10,83,52,346,29,84,05,307,,1*72
 //        1 2 3  4  5  6   7  8  9  10 11 12
 // The fields of a GSV are those of the GPS-only form; from NMEA 4.10 on one
-// more field, the signal, follows the last block. Each system numbers its
-// groups from 1, and a receiver may send one group per signal: the groups of
-// one system since its last new start are merged, one entry per satellite.
-void CGpsInterface::ParseGsvAllSystems(const char* talker, bool paused)
+// more field, the signal, follows the last block.
+void CGpsParser::ParseGsvAllSystems(const char* talker, bool paused)
 {
     const int fields = CountFields(m_fieldCursor);
     if (fields < 3)
         return;
     std::int32_t count = 0;
-    std::int32_t number = 0;
+    CGpsStore::SystemGroup group;
+    group.talker = talker;
     const bool haveCount = ScanInt(NextField(), count);
-    const bool haveNumber = ScanInt(NextField(), number);
-    const std::int32_t inView = FieldInRange(NextField(), 0, 999, -1);
+    group.haveNumber = ScanInt(NextField(), group.number);
+    group.inView = FieldInRange(NextField(), 0, 999, -1);
     const int rest = fields - 3;
-    const int blocks = std::min(rest / 4, 4);
-    {
-        std::lock_guard lock(m_storeMutex);
-        int system = 0;
-        while (system < kSatSystems && m_satSystems[system].talker[0] != '\0' &&
-               (m_satSystems[system].talker[0] != talker[0] || m_satSystems[system].talker[1] != talker[1]))
-            ++system;
-        if (system == kSatSystems)
-            return;
-        SatSystem& group = m_satSystems[system];
-        group.talker[0] = talker[0];
-        group.talker[1] = talker[1];
-        if (group.aged) {
-            group.aged = false;
-            group.cadence = 0;
-        } else if (group.epochsSilent > 0) {
-            group.cadence = std::min(group.epochsSilent, kMaxGsvCadence);
-        }
-        group.epochsSilent = 0;
-
-        std::uint32_t signal = 0;
-        if (rest == blocks * 4 + 1) {
-            // The signal field stands after the blocks; look ahead without moving.
-            const char* at = m_fieldCursor;
-            for (int skip = 0; skip < blocks * 4; ++skip)
-                at = std::strchr(at, ',') + 1;
-            unsigned value = 0;
-            if (ScanHex(at, value) && value < 32)
-                signal = value;
-        }
-        const std::uint32_t signalBit = 1u << signal;
-        if (haveNumber && number == 1) {
-            if ((group.signalsSeen & signalBit) != 0) {
-                RemoveSystem(system);
-                group.signalsSeen = 0;
-                group.inView = 0;
-            }
-            group.signalsSeen |= signalBit;
-        }
-        if (inView >= 0)
-            group.inView = std::max(group.inView, inView);
-
-        for (int j = 0; j < blocks; ++j) {
-            SatInfo sat;
-            sat.prn = FieldInRange(NextField(), 1, 999, 0);
-            sat.elevation = FieldInRange(NextField(), 0, 90, kNoPosition);
-            sat.azimuth = FieldInRange(NextField(), 0, 360, kNoPosition) % 360;
-            std::int32_t snr = 0;
-            if (ScanInt(NextField(), snr))
-                sat.snr = snr < 0 ? 0 : snr > 100 ? 101 : snr;
-            if (sat.prn != 0)
-                StoreSatellite(system, talker, sat);
-        }
-        m_satsInView = 0;
-        for (const SatSystem& s : m_satSystems)
-            m_satsInView += s.inView;
+    group.blocks = std::min(rest / 4, kGsvBlocks);
+    if (rest == group.blocks * 4 + 1) {
+        // The signal field stands after the blocks; look ahead without moving.
+        const char* at = m_fieldCursor;
+        for (int skip = 0; skip < group.blocks * 4; ++skip)
+            at = std::strchr(at, ',') + 1;
+        unsigned value = 0;
+        if (ScanHex(at, value) && value < 32)
+            group.signal = value;
     }
-    if (haveCount && haveNumber && number == count && !paused)
-        Post(m_hUpdateWnd, WM_GPS_GSV);
-}
-
-// A system that stops sending GSV (its signals lost, or switched off in the
-// receiver) would otherwise keep its last satellites on the sky plot for good.
-// Receivers send GSV every epoch or every few, so silence counts in the
-// system's own cadence, never less than kSilentEpochs.
-bool CGpsInterface::AgeSatelliteSystems()
-{
-    bool aged = false;
-    for (int system = 0; system < kSatSystems && m_satSystems[system].talker[0] != '\0'; ++system) {
-        SatSystem& group = m_satSystems[system];
-        if (group.aged)
-            continue;
-        ++group.epochsSilent;
-        const int cadence = group.cadence == 0 ? kMaxGsvCadence : group.cadence;
-        if (group.epochsSilent <= std::max(kSilentEpochs, kSilentCadences * cadence))
-            continue;
-        RemoveSystem(system);
-        group.signalsSeen = 0;
-        group.inView = 0;
-        group.aged = true;
-        aged = true;
+    for (int j = 0; j < group.blocks; ++j) {
+        SatInfo& sat = group.sats[j];
+        sat.prn = FieldInRange(NextField(), 1, 999, 0);
+        sat.elevation = FieldInRange(NextField(), 0, 90, kNoPosition);
+        sat.azimuth = FieldInRange(NextField(), 0, 360, kNoPosition) % 360;
+        std::int32_t snr = 0;
+        if (ScanInt(NextField(), snr))
+            sat.snr = snr < 0 ? 0 : snr > 100 ? 101 : snr;
     }
-    if (aged) {
-        m_satsInView = 0;
-        for (const SatSystem& s : m_satSystems)
-            m_satsInView += s.inView;
-    }
-    return aged;
-}
-
-void CGpsInterface::StoreSatellite(int system, const char* talker, const SatInfo& sat)
-{
-    for (int i = 0; i < m_satCount; ++i) {
-        SatInfo& held = m_sats[i];
-        if (m_satSystemOf[i] != system || held.prn != sat.prn)
-            continue;
-        // The same satellite in another signal's group: its strongest signal counts.
-        held.snr = std::max(held.snr, sat.snr);
-        if (sat.elevation != kNoPosition && sat.azimuth != kNoPosition) {
-            held.elevation = sat.elevation;
-            held.azimuth = sat.azimuth;
-        }
+    if (!m_store.TakeSystemGsv(group))
         return;
-    }
-    if (m_satCount == kSatSlots)
-        return;
-    m_sats[m_satCount] = sat;
-    m_sats[m_satCount].system = SystemLetter(talker, sat.prn);
-    m_satSystemOf[m_satCount] = static_cast<std::uint8_t>(system);
-    ++m_satCount;
-}
-
-// Drops one system's satellites and closes the gap, so the table keeps the
-// order in which the receiver sends its systems.
-void CGpsInterface::RemoveSystem(int system)
-{
-    int kept = 0;
-    for (int i = 0; i < m_satCount; ++i) {
-        if (m_satSystemOf[i] == system)
-            continue;
-        m_sats[kept] = m_sats[i];
-        m_satSystemOf[kept] = m_satSystemOf[i];
-        ++kept;
-    }
-    for (int i = kept; i < m_satCount; ++i)
-        m_sats[i] = SatInfo{};
-    m_satCount = kept;
-}
-
-void CGpsInterface::ClearSatelliteTable()
-{
-    for (SatInfo& sat : m_sats)
-        sat = SatInfo{};
-    for (SatSystem& system : m_satSystems)
-        system = SatSystem{};
-    m_satCount = 0;
-    m_satsInView = 0;
+    if (haveCount && group.haveNumber && group.number == count && !paused)
+        m_sink.SentenceStored(WM_GPS_GSV, 0);
 }

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <utility>
 
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
@@ -26,14 +25,6 @@ constexpr int kDiagnosticIterations = 40;
 constexpr int kShortReadMs = 100;
 constexpr int kLongReadMs = 1500;
 constexpr int kIdle = 0;  // countdown and auto-detect step when nothing runs
-// Closes closer together than this, or further apart, are no pace to sleep
-// by. A nap lasts about one period, so the driver holds one epoch meanwhile.
-// A slower pace (a long epoch on a slow line) is napped in parts: the part
-// read when the nap ends goes out then, so the window hears within
-// kMaxDeliveryGap.
-constexpr std::chrono::milliseconds kShortestPeriod{20};
-constexpr std::chrono::milliseconds kLongestPeriod{2500};
-constexpr std::chrono::milliseconds kLongestNap{kMaxDeliveryGap};
 // A read that took this long slept until the line spoke: its bytes arrived
 // then. A read of bytes already waiting returns within microseconds.
 constexpr std::chrono::microseconds kWaitedForBytes{500};
@@ -83,14 +74,13 @@ void CGpsInterface::TakeBytes(const char* bytes, int count, bool paused)
 
 void CGpsInterface::ReadStep(bool paused)
 {
-    if (!m_hPort)
+    if (!m_link.IsOpen())
         return;
-    if (m_testCount > 0) {
+    if (const CGpsLink::TestRead test = m_link.TakeTestRead(); test.count > 0) {
         // The port test's bytes came first; the line holds what followed them.
         // They count as one read that ended with the test.
-        const int tested = std::exchange(m_testCount, 0);
-        m_chunkAt = m_testEndedAt;
-        TakeBytes(m_testBytes, tested, paused);
+        m_chunkAt = test.endedAt;
+        TakeBytes(test.bytes, test.count, paused);
     }
     char chunk[kReadChunk + 1] = {};
     bool bytesDue = false;
@@ -100,7 +90,7 @@ void CGpsInterface::ReadStep(bool paused)
     if (m_readWaitMs == kLongReadMs && m_wakeFd >= 0 && !m_chunkFull) {
         // Events held from the last read go out by their deadline, nap or not.
         const auto now = std::chrono::steady_clock::now();
-        const int napMs = HeldWaitMs(NapMs(now), now);
+        const int napMs = m_pacer.HeldWaitMs(m_epochEnd.Learned() ? m_pacer.NapMs(now) : 0, now);
         if (napMs > 0) {
             // Only a message ends the nap early; the line is left alone. A nap
             // that ran its course ends when the epoch is due, so the line is
@@ -110,11 +100,9 @@ void CGpsInterface::ReadStep(bool paused)
         }
     }
     // Held events must not wait on a line that has gone quiet.
-    const int waitMs = HeldWaitMs(m_readWaitMs, std::chrono::steady_clock::now());
+    const int waitMs = m_pacer.HeldWaitMs(m_readWaitMs, std::chrono::steady_clock::now());
     const auto readFrom = std::chrono::steady_clock::now();
-    const int count = m_hPort->ReadOrWake(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
-    if (count < 0)
-        m_portLost = true;
+    const int count = m_link.Read(chunk, kReadChunk, m_wakeFd, waitMs, bytesDue);
     m_chunkAt = std::chrono::steady_clock::now();
     m_chunkFull = count == kReadChunk;
     if (m_chunkAt - readFrom >= kWaitedForBytes)
@@ -124,83 +112,12 @@ void CGpsInterface::ReadStep(bool paused)
         TakeBytes(chunk, count, paused);
         // The rest of a read that waited comes from the port's buffer at once.
         if (m_chunkClosed)
-            NoteClose(m_chunkAt, m_chunkAt - m_waitEndedAt < kWaitedForBytes);
+            m_pacer.NoteClose(m_chunkAt, m_chunkAt - m_waitEndedAt < kWaitedForBytes);
     }
     // Until the epoch's last sentence is known, a read's events go out at
     // its end, as the burst that it most likely is.
-    if (!m_epochEnd.Learned() || count < 0 || HoldExpired(m_chunkAt))
+    if (!m_epochEnd.Learned() || count < 0 || m_pacer.HoldExpired(m_chunkAt))
         FlushHeld();
-}
-
-void CGpsInterface::NoteClose(std::chrono::steady_clock::time_point at, bool seen)
-{
-    if (!seen && m_periodCount == kPeriodsKept) {
-        // Read after a nap: the close came at some moment since the last read,
-        // at the latest now. Taken where the pace puts it, never later, the
-        // next nap does not drift later epoch by epoch.
-        const auto period = ShortestPeriod();
-        const auto due = m_lastCloseAt + period;
-        if (at - due <= period / 2) {
-            m_lastCloseAt = std::min(at, due);
-            ++m_closesSinceSeen;
-            return;
-        }
-        // Far off the pace (a stalled thread, a receiver that paused): learn
-        // it again from closes that are seen.
-        ForgetPace();
-    }
-    const int epochs = m_closesSinceSeen + 1;
-    const auto period = (at - m_lastSeenCloseAt) / epochs;
-    if (m_lastSeenCloseAt != std::chrono::steady_clock::time_point{} && period >= kShortestPeriod &&
-        period <= kLongestPeriod) {
-        m_periods[m_periodNext] = period;
-        m_periodNext = (m_periodNext + 1) % kPeriodsKept;
-        m_periodCount = std::min(m_periodCount + 1, kPeriodsKept);
-    } else {
-        m_periodCount = 0;
-    }
-    m_lastSeenCloseAt = at;
-    m_lastCloseAt = at;
-    m_closesSinceSeen = 0;
-}
-
-void CGpsInterface::ForgetPace()
-{
-    m_periodCount = 0;
-    m_lastCloseAt = {};
-    m_lastSeenCloseAt = {};
-    m_closesSinceSeen = 0;
-}
-
-std::chrono::steady_clock::duration CGpsInterface::ShortestPeriod() const
-{
-    auto shortest = m_periods[0];
-    for (const auto& period : m_periods)
-        shortest = std::min(shortest, period);
-    return shortest;
-}
-
-// Just after the next epoch's last sentence is due (a thirty-second of the
-// shortest of the last few periods late), so one read takes the epoch whole;
-// every few epochs an eighth of a period before it instead, so the close is
-// seen arriving and the pace stays true. Nothing until the pace is known.
-int CGpsInterface::HeldWaitMs(int longestMs, std::chrono::steady_clock::time_point now) const
-{
-    if (m_heldCount == 0)
-        return longestMs;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(HoldDeadline() - now);
-    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, longestMs));
-}
-
-int CGpsInterface::NapMs(std::chrono::steady_clock::time_point now) const
-{
-    if (!m_epochEnd.Learned() || m_periodCount < kPeriodsKept)
-        return 0;
-    const auto period = ShortestPeriod();
-    const auto wake = m_closesSinceSeen + 1 >= kClosesBetweenSightings ? m_lastCloseAt + period - period / 8
-                                                                        : m_lastCloseAt + period + period / 32;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
-    return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kLongestNap).count());
 }
 
 int CGpsInterface::RunWorker(platform::MessageQueue& queue)
@@ -216,13 +133,13 @@ int CGpsInterface::RunWorker(platform::MessageQueue& queue)
         m_readWaitMs = counting || m_wakeFd < 0 ? kShortReadMs : kLongReadMs;
         if (state.reading)
             ReadStep(state.paused);
-        if (state.reading && m_portLost) {
+        if (state.reading && m_link.IsLost()) {
             // Holding a device that is gone would keep its node busy, and a
             // replugged receiver could not be opened under the same name.
             ClosePort();
             state.reading = false;
             state.wantOpen = true;
-            state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+            state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         }
         platform::Message message;
         if (queue.PeekRemove(kFirstThreadMessage, kLastThreadMessage, message))
@@ -261,7 +178,7 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
         state.reading = OpenPort(state.owner);
         state.wantOpen = true;
         state.notFound = !state.reading;
-        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+        state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         state.pendingEvent = state.reading ? WM_GPS_FOUND : WM_GPS_FAIL;
         state.pendingCode = 0;
         break;
@@ -275,7 +192,7 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
         state.reading = OpenPort(state.owner);
         state.wantOpen = true;
         state.notFound = state.notFound && !state.reading;
-        state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+        state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
         break;
     case TM_PAUSE:
         if (!state.paused) {
@@ -322,7 +239,7 @@ void CGpsInterface::StepAutoDetect(WorkerState& state)
         return;
     // Whatever the outcome, a failed configured port is tried again a
     // second from now.
-    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
     if (found) {
         state.notFound = false;
         state.pendingEvent = WM_GPS_FOUND;
@@ -342,7 +259,7 @@ void CGpsInterface::ReopenLostPort(WorkerState& state)
         std::chrono::steady_clock::now() < state.reopenAt)
         return;
     state.reading = OpenPort(state.owner);
-    state.reopenAt = std::chrono::steady_clock::now() + m_reopenInterval;
+    state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
     if (state.reading && state.notFound) {
         // Replaces the failure if that still waits for a window.
         state.notFound = false;

@@ -35,8 +35,6 @@ struct Display {
           lower(240, 100),
           display({settings, gps, motion, trak, lowerScreens, nullptr, &alarms, &waypoints}, {upper, band, lower})
     {
-        g_lineCarry[0] = '\0';
-        g_rmcStatus = '-';
         settings.m_txOn = false;
         gps.OpenPort(events.Handle());  // no port: only the window for the events is set
     }

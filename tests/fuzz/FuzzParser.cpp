@@ -31,7 +31,8 @@ std::vector<StoreView> Run(const std::uint8_t* data, std::size_t size, const std
         n = std::min(n, size - at);
         h.gps.ProcessChunk(reinterpret_cast<const char*>(data) + at, static_cast<int>(n), paused);
         at += n;
-        fuzz::Check(strnlen(g_lineCarry, sizeof g_lineCarry) <= static_cast<std::size_t>(kCarryBytes),
+        const CLineFramer::CarryText& carry = h.gps.Framer().Carry();
+        fuzz::Check(strnlen(carry, sizeof carry) <= static_cast<std::size_t>(kCarryBytes),
                     "the carry-over text outgrew its buffer");
     }
     h.windows.Unregister(window);

@@ -57,7 +57,8 @@ std::vector<StoreView> ThroughChunks(const std::string& stream, std::mt19937& ra
         const std::size_t n = std::min<std::size_t>(1 + random() % kReadChunk, stream.size() - at);
         h.gps.ProcessChunk(stream.data() + at, static_cast<int>(n), false);
         at += n;
-        EXPECT_LE(strnlen(g_lineCarry, sizeof g_lineCarry), static_cast<std::size_t>(kCarryBytes));
+        const CLineFramer::CarryText& carry = h.gps.Framer().Carry();
+        EXPECT_LE(strnlen(carry, sizeof carry), static_cast<std::size_t>(kCarryBytes));
     }
     h.windows.Unregister(window);
     return recorder.views;
@@ -109,7 +110,8 @@ TEST(ParserFraming, EndlessJunkNeverOutgrowsTheCarry)
                 c = 'x';
         }
         h.gps.ProcessChunk(chunk, kReadChunk, false);
-        ASSERT_LE(strnlen(g_lineCarry, sizeof g_lineCarry), static_cast<std::size_t>(kCarryBytes));
+        const CLineFramer::CarryText& carry = h.gps.Framer().Carry();
+        ASSERT_LE(strnlen(carry, sizeof carry), static_cast<std::size_t>(kCarryBytes));
     }
     h.Feed("\r\n" + Line("GPGGA,123519,,,,,,,,545.4,M,,,,"));
     EXPECT_EQ(h.updates.Ids().size(), 1u) << "the junk went with its line end, the next sentence came through";

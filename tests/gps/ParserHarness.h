@@ -121,8 +121,6 @@ public:
     explicit ParserHarness(bool allSystems = false)
         : settings(day, night), gps(ports, settings, windows), updates(windows), rmcSeen(windows)
     {
-        g_lineCarry[0] = '\0';
-        g_rmcStatus = '-';
         settings.m_txOn = false;
         settings.m_allSystems = allSystems;
         // No port exists, so opening fails, but the window for sentence events is set.
