@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "gps/GpsMessages.h"
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
