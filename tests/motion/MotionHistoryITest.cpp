@@ -32,6 +32,9 @@ TEST(MotionHistoryThreadTest, ReaderSeesOnlyWholeWrittenValues)
     constexpr int kUpdates = 200000;
 
     std::atomic<bool> done{false};
+    // The writer starts once the reader runs: a reader scheduled late on a
+    // busy machine would otherwise find the writing over.
+    std::atomic<bool> reading{false};
     int reads = 0;
     int badSpeeds = 0;
     int badCourses = 0;
@@ -49,9 +52,13 @@ TEST(MotionHistoryThreadTest, ReaderSeesOnlyWholeWrittenValues)
                 const int c = static_cast<int>(std::lround((course - std::ldexp(1.0, -30)) * 10.0));
                 badCourses += CourseOf(c) != course;
             }
-            ++reads;
+            if (++reads == 1) {
+                reading.store(true);
+                reading.notify_one();
+            }
         }
     });
+    reading.wait(false);
     for (int k = 1; k <= kUpdates; ++k) {
         motion.Update(SpeedOf(k), CourseOf(k), 120000.0 + k % 60);
     }
