@@ -191,6 +191,95 @@ std::vector<double> NiceTicks(double low, double high, int count)
     return ticks;
 }
 
+namespace {
+
+// The points a picture draws, with their moments.
+struct Taken {
+    std::vector<const TrakPoint*> points;
+    std::vector<double> at;
+};
+
+// The shape: distances east and north of the first point, on a plain
+// equirectangular view around the drive's middle latitude, one scale for
+// both so that the shape keeps its proportions.
+void DrawRoute(PlotPicture& pic, const PlotPanel& route, const Taken& taken, const Units& units, double scale)
+{
+    double latLow = taken.points[0]->lat, latHigh = latLow;
+    for (const TrakPoint* p : taken.points) {
+        latLow = std::min(latLow, p->lat);
+        latHigh = std::max(latHigh, p->lat);
+    }
+    const double across = std::cos((latLow + latHigh) / 2);
+    std::vector<double> east, north;
+    Axis ex{0, 0}, ny{0, 0};
+    for (const TrakPoint* p : taken.points) {
+        double dLon = p->lon - taken.points[0]->lon;
+        dLon -= 2 * 3.141592653589793 * std::round(dLon / (2 * 3.141592653589793));  // across the antimeridian
+        east.push_back(dLon * across * kEarthMetres * units.distFactor);
+        north.push_back((p->lat - taken.points[0]->lat) * kEarthMetres * units.distFactor);
+        ex.low = std::min(ex.low, east.back());
+        ex.high = std::max(ex.high, east.back());
+        ny.low = std::min(ny.low, north.back());
+        ny.high = std::max(ny.high, north.back());
+    }
+    const double side = 1.1 * std::max({ex.high - ex.low, ny.high - ny.low, 100.0 * units.distFactor});
+    for (Axis* a : {&ex, &ny}) {
+        const double mid = (a->low + a->high) / 2;
+        *a = Axis{mid - side / 2, mid + side / 2};
+    }
+    pic.panels.push_back(route);
+    DrawFrame(pic, route, ex, ny, "east (" + units.distance + ")", "north (" + units.distance + ")", scale);
+    AddSeries(pic, route, ex, ny, east, north, kRouteInk);
+    Marker(pic, route.left + ex.Fraction(east.front()) * route.width,
+           route.top + (1 - ny.Fraction(north.front())) * route.height, kStartInk);
+    Marker(pic, route.left + ex.Fraction(east.back()) * route.width,
+           route.top + (1 - ny.Fraction(north.back())) * route.height, kRouteInk);
+}
+
+// Speed and altitude against minutes from the start, broken at gaps.
+void DrawGraphs(PlotPicture& pic, const Layout& layout, const Taken& taken, const Units& units, double scale)
+{
+    const std::vector<double>& at = taken.at;
+    std::vector<double> minutes, speed, altitude;
+    Axis tx{0, std::max(1.0, (at.back() - at.front()) / 60.0)};
+    Axis sy{0, 0}, ay{1e9, -1e9};
+    for (std::size_t i = 0; i < taken.points.size(); ++i) {
+        if (i > 0 && at[i] - at[i - 1] > kLongestLegSeconds) {
+            minutes.push_back(minutes.back());
+            speed.push_back(std::nan(""));
+            altitude.push_back(std::nan(""));
+        }
+        const TrakPoint& p = *taken.points[i];
+        minutes.push_back((at[i] - at.front()) / 60.0);
+        speed.push_back(p.speed * units.speedFactor);
+        sy.high = std::max(sy.high, speed.back());
+        if (PointHasAltitude(p)) {
+            altitude.push_back(p.altitude * units.altitudeFactor);
+            ay.low = std::min(ay.low, altitude.back());
+            ay.high = std::max(ay.high, altitude.back());
+        } else {
+            altitude.push_back(std::nan(""));
+        }
+    }
+    Widen(tx, 1.0);
+    Widen(sy, 10.0);
+    pic.panels.push_back(layout.speed);
+    DrawFrame(pic, layout.speed, tx, sy, "minutes from start", "speed (" + units.speed + ")", scale);
+    AddSeries(pic, layout.speed, tx, sy, minutes, speed, kSpeedInk);
+
+    const PlotPanel& a = layout.altitude;
+    pic.panels.push_back(a);
+    if (ay.low > ay.high) {
+        ay = Axis{0, 100};
+        pic.texts.push_back({a.left + a.width / 2, a.top + a.height / 2, "No altitude", PlotText::Anchor::Middle, 14.0});
+    }
+    Widen(ay, 10.0);
+    DrawFrame(pic, a, tx, ay, "minutes from start", "altitude (" + units.altitude + ")", scale);
+    AddSeries(pic, a, tx, ay, minutes, altitude, kAltitudeInk);
+}
+
+}  // namespace
+
 PlotPicture PlotDrive(std::span<const TrakPoint> points, const Units& units, const std::string& title, int width,
                       int height)
 {
@@ -201,94 +290,21 @@ PlotPicture PlotDrive(std::span<const TrakPoint> points, const Units& units, con
     const double scale = std::clamp(std::min(pic.width, pic.height) / 600.0, 0.5, 1.0);
     if (!title.empty())
         pic.texts.push_back({16 * scale, 28 * scale, title, PlotText::Anchor::Start, std::max(10.0, 16.0 * scale)});
-    const Layout layout = LayOut(pic.width, pic.height, (title.empty() ? 16.0 : 56.0) * scale, scale);
     const std::vector<double> moments = TakenMoments(points);
-    std::vector<const TrakPoint*> taken;
-    std::vector<double> at;
+    Taken taken;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!std::isnan(moments[i])) {
-            taken.push_back(&points[i]);
-            at.push_back(moments[i]);
+            taken.points.push_back(&points[i]);
+            taken.at.push_back(moments[i]);
         }
     }
-    if (taken.empty()) {
+    if (taken.points.empty()) {
         pic.texts.push_back({pic.width / 2.0, pic.height / 2.0, "No points to draw", PlotText::Anchor::Middle, 16.0});
         return pic;
     }
-
-    // The shape: metres east and north of the first point, on a plain
-    // equirectangular view around the drive's middle latitude.
-    double latLow = taken[0]->lat, latHigh = latLow;
-    for (const TrakPoint* p : taken) {
-        latLow = std::min(latLow, p->lat);
-        latHigh = std::max(latHigh, p->lat);
-    }
-    const double across = std::cos((latLow + latHigh) / 2);
-    std::vector<double> east, north;
-    Axis ex{0, 0}, ny{0, 0};
-    for (const TrakPoint* p : taken) {
-        double dLon = p->lon - taken[0]->lon;
-        dLon -= 2 * 3.141592653589793 * std::round(dLon / (2 * 3.141592653589793));  // across the antimeridian
-        east.push_back(dLon * across * kEarthMetres * units.distFactor);
-        north.push_back((p->lat - taken[0]->lat) * kEarthMetres * units.distFactor);
-        ex.low = std::min(ex.low, east.back());
-        ex.high = std::max(ex.high, east.back());
-        ny.low = std::min(ny.low, north.back());
-        ny.high = std::max(ny.high, north.back());
-    }
-    // One scale for both, with a margin: the shape keeps its proportions.
-    const double side = 1.1 * std::max({ex.high - ex.low, ny.high - ny.low, 100.0 * units.distFactor});
-    for (Axis* a : {&ex, &ny}) {
-        const double mid = (a->low + a->high) / 2;
-        *a = Axis{mid - side / 2, mid + side / 2};
-    }
-    const PlotPanel& route = layout.route;
-    pic.panels.push_back(route);
-    DrawFrame(pic, route, ex, ny, "east (" + units.distance + ")", "north (" + units.distance + ")", scale);
-    AddSeries(pic, route, ex, ny, east, north, kRouteInk);
-    Marker(pic, route.left + ex.Fraction(east.front()) * route.width,
-           route.top + (1 - ny.Fraction(north.front())) * route.height, kStartInk);
-    Marker(pic, route.left + ex.Fraction(east.back()) * route.width,
-           route.top + (1 - ny.Fraction(north.back())) * route.height, kRouteInk);
-
-    // Speed and altitude against minutes from the start, broken at gaps.
-    std::vector<double> minutes, speed, altitude;
-    Axis tx{0, std::max(1.0, (at.back() - at.front()) / 60.0)};
-    Axis sy{0, 0}, ay{1e9, -1e9};
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-        if (i > 0 && at[i] - at[i - 1] > kLongestLegSeconds) {
-            minutes.push_back(minutes.back());
-            speed.push_back(std::nan(""));
-            altitude.push_back(std::nan(""));
-        }
-        minutes.push_back((at[i] - at.front()) / 60.0);
-        speed.push_back(taken[i]->speed * units.speedFactor);
-        sy.high = std::max(sy.high, speed.back());
-        if (PointHasAltitude(*taken[i])) {
-            altitude.push_back(taken[i]->altitude * units.altitudeFactor);
-            ay.low = std::min(ay.low, altitude.back());
-            ay.high = std::max(ay.high, altitude.back());
-        } else {
-            altitude.push_back(std::nan(""));
-        }
-    }
-    Widen(tx, 1.0);
-    Widen(sy, 10.0);
-    const PlotPanel& speedPanel = layout.speed;
-    pic.panels.push_back(speedPanel);
-    DrawFrame(pic, speedPanel, tx, sy, "minutes from start", "speed (" + units.speed + ")", scale);
-    AddSeries(pic, speedPanel, tx, sy, minutes, speed, kSpeedInk);
-
-    const PlotPanel& altitudePanel = layout.altitude;
-    pic.panels.push_back(altitudePanel);
-    if (ay.low > ay.high) {
-        ay = Axis{0, 100};
-        pic.texts.push_back({altitudePanel.left + altitudePanel.width / 2, altitudePanel.top + altitudePanel.height / 2,
-                             "No altitude", PlotText::Anchor::Middle, 14.0});
-    }
-    Widen(ay, 10.0);
-    DrawFrame(pic, altitudePanel, tx, ay, "minutes from start", "altitude (" + units.altitude + ")", scale);
-    AddSeries(pic, altitudePanel, tx, ay, minutes, altitude, kAltitudeInk);
+    const Layout layout = LayOut(pic.width, pic.height, (title.empty() ? 16.0 : 56.0) * scale, scale);
+    DrawRoute(pic, layout.route, taken, units, scale);
+    DrawGraphs(pic, layout, taken, units, scale);
     return pic;
 }
 
