@@ -79,9 +79,19 @@ TEST_F(TripsWindow, FitsTheSmallScreenWithEveryControlOnIt)
         EXPECT_TRUE(window.rect().contains(w->geometry())) << w->metaObject()->className();
     }
     EXPECT_GE(controls, 9);  // three meters, two resets, the list, the summary, three buttons, the bar
-    // Button texts are not cut off.
+    // Button texts are not cut off, nor is the longest summary: a damaged drive's.
     for (QPushButton* b : window.findChildren<QPushButton*>())
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width()) << b->text().toStdString();
+    std::ofstream(installDir + "/Traks/2027-01-03_170000.trk", std::ios::app) << "cut line\n120000.0000 99/99/99 0 0 0 0 0\n";
+    CTripsDlg damaged(Context());
+    damaged.show();
+    damaged.SelectDrive(0);
+    for (QLabel* label : damaged.findChildren<QLabel*>()) {
+        if (label->text() != damaged.SummaryText())
+            continue;
+        EXPECT_NE(label->text().indexOf(QStringLiteral("out of time order")), -1);
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+    }
 }
 
 TEST_F(TripsWindow, ShowsTheDrivesNewestFirstAndTheMeters)

@@ -27,7 +27,7 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 320;
 constexpr int kRow = 24;
 constexpr int kMetersHeight = 3 * kRow;
-constexpr int kSummaryHeight = 34;
+constexpr int kSummaryHeight = 46;  // three lines of the small font
 constexpr int kButtonsHeight = 30;
 // A kept drive may hold a whole day at ten fixes a second.
 constexpr std::size_t kMaxDriveBytes = std::size_t{256} << 20;
