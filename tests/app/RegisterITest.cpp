@@ -11,32 +11,19 @@
 
 #include "platform/posix/FileRegistry.h"
 #include "settings/Settings.h"
+#include "support/CommandRun.h"
 #include "support/TestPaths.h"
 
 namespace {
 
 using platform::RegistryRoot;
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
+using testsupport::CommandRun;
 
 CommandRun RunRegister(const testsupport::ScratchDir& dir)
 {
-    const std::string command = "DRAVONA_REGISTRY='" + dir.File("config/registry") +
-                                "' XDG_DATA_HOME='" + dir.File("data") + "' '" DRAVONA_BINARY
-                                "' --register 2>&1";
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunShell("DRAVONA_REGISTRY='" + dir.File("config/registry") + "' XDG_DATA_HOME='" +
+                                 dir.File("data") + "' '" DRAVONA_BINARY "' --register 2>&1");
 }
 
 TEST(Register, CreatesKeysAndFoldersTheSettingsLoadFrom)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "logbook/DriveLog.h"
-#include "navigation/TrakLine.h"
+#include "DriveText.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -21,30 +21,10 @@ using logbook::ListDrives;
 
 namespace {
 
-// A drive of `seconds` fixes northwards at 10 m/s from hh:00:00 of the day.
+// A drive at 10 m/s, in the order given.
 std::string DriveText(int day, int hour, int seconds, bool newestFirst = true)
 {
-    std::vector<std::string> lines;
-    for (int t = 0; t < seconds; ++t) {
-        TrakPoint p;
-        p.time = hour * 10000 + (t / 60) * 100 + t % 60;
-        std::snprintf(p.date, sizeof p.date, "%02d/01/27", day);
-        p.lat = 0.84 + 10.0 * t / 6371008.8;
-        p.lon = 0.2;
-        p.speed = 10.0;
-        std::string line;
-        AppendTrakLine(line, p);
-        lines.push_back(line);
-    }
-    std::string text;
-    if (newestFirst) {
-        for (auto l = lines.rbegin(); l != lines.rend(); ++l)
-            text += *l;
-    } else {
-        for (const std::string& l : lines)
-            text += l;
-    }
-    return text;
+    return ::DriveText(day, hour, seconds, 10.0, 0.0, newestFirst);
 }
 
 void Write(const std::string& path, const std::string& text)

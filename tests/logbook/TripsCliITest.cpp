@@ -1,56 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "navigation/TrakLine.h"
+#include "DriveText.h"
+#include "support/CommandRun.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-CommandRun RunDravona(const testsupport::ScratchDir& dir, const std::string& arguments, const std::string& pipeTo = "")
+testsupport::CommandRun RunDravona(const testsupport::ScratchDir& dir, const std::string& arguments,
+                                   const std::string& pipeTo = "")
 {
-    const std::string command = "TZ=UTC DRAVONA_REGISTRY='" + dir.File("registry") + "' XDG_DATA_HOME='" +
-                                dir.File("data") + "' '" DRAVONA_BINARY "' " + arguments + " 2>&1" + pipeTo;
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunShell("TZ=UTC DRAVONA_REGISTRY='" + dir.File("registry") + "' XDG_DATA_HOME='" +
+                                 dir.File("data") + "' '" DRAVONA_BINARY "' " + arguments + " 2>&1" + pipeTo);
 }
 
-// `seconds` fixes northwards at `speed` m/s from hh:00:00 UTC of day/01/27.
 void WriteDrive(const std::string& path, int day, int hour, int seconds, double speed)
 {
-    std::string text;
-    for (int t = seconds - 1; t >= 0; --t) {
-        TrakPoint p;
-        p.time = hour * 10000 + (t / 60) * 100 + t % 60;
-        std::snprintf(p.date, sizeof p.date, "%02d/01/27", day);
-        p.lat = 0.84 + speed * t / 6371008.8;
-        p.lon = 0.2;
-        p.speed = speed;
-        p.altitude = 100.0;
-        AppendTrakLine(text, p);
-    }
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(path, std::ios::binary) << DriveText(day, hour, seconds, speed);
 }
 
 class TripsCommand : public ::testing::Test {
@@ -89,7 +62,7 @@ TEST_F(TripsCommand, CsvOpensInASpreadsheetReader)
         "assert a['points'] == '301' and cut['points'] == '0' and cut['problem'] == '1 line not a point', cut\n"
         "print('csv ok', len(rows))\n"
         "\"";
-    const CommandRun run = RunDravona(dir, "trips --csv", check);
+    const testsupport::CommandRun run = RunDravona(dir, "trips --csv", check);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "csv ok 3\n");
 }
@@ -97,7 +70,7 @@ TEST_F(TripsCommand, CsvOpensInASpreadsheetReader)
 TEST_F(TripsCommand, TableHasTotalsAndDatesFilterIt)
 {
     const auto before = fs::file_size(traks + "/2027-01-02_080000.trk");
-    const CommandRun all = RunDravona(dir, "trips");
+    const testsupport::CommandRun all = RunDravona(dir, "trips");
     ASSERT_EQ(all.status, 0) << all.output;
     EXPECT_NE(all.output.find("2027-01-03 17:00  17:05"), std::string::npos) << all.output;
     EXPECT_NE(all.output.find("Total, 2 drives                9.3"), std::string::npos) << all.output;
@@ -105,7 +78,7 @@ TEST_F(TripsCommand, TableHasTotalsAndDatesFilterIt)
     EXPECT_TRUE(fs::exists(dir.File("data") + "/dravona/Data/Trips.index"));
     EXPECT_EQ(fs::file_size(traks + "/2027-01-02_080000.trk"), before);
 
-    const CommandRun one = RunDravona(dir, "trips --from 2027-01-03 --to 2027-01-03");
+    const testsupport::CommandRun one = RunDravona(dir, "trips --from 2027-01-03 --to 2027-01-03");
     ASSERT_EQ(one.status, 0) << one.output;
     EXPECT_NE(one.output.find("Total, 1 drive                 1.9"), std::string::npos) << one.output;
     EXPECT_EQ(one.output.find("2027-01-02"), std::string::npos) << one.output;
@@ -114,7 +87,7 @@ TEST_F(TripsCommand, TableHasTotalsAndDatesFilterIt)
 TEST_F(TripsCommand, PlotsADriveAsPngOrSvg)
 {
     const std::string png = dir.File("drive.png");
-    const CommandRun run = RunDravona(dir, "trips --plot 2027-01-02_080000.trk --out '" + png + "'");
+    const testsupport::CommandRun run = RunDravona(dir, "trips --plot 2027-01-02_080000.trk --out '" + png + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(png, std::ios::binary);
     std::string head(24, '\0');
@@ -148,12 +121,12 @@ TEST_F(TripsCommand, BadOptionsAreToldAndNoInstallationIsNamed)
     for (const char* args : {"trips --from 3/1/27", "trips --to", "trips --speed", "trips --plot x.trk",
                              "trips --csv --plot x.trk --out x.svg", "trips --size 100x100 --plot x.trk --out x.svg",
                              "trips --size 480x800"}) {
-        const CommandRun run = RunDravona(dir, args);
+        const testsupport::CommandRun run = RunDravona(dir, args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("dravona trips: "), std::string::npos) << run.output;
     }
     testsupport::ScratchDir empty;
-    const CommandRun none = RunDravona(empty, "trips");
+    const testsupport::CommandRun none = RunDravona(empty, "trips");
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.output.find("no installation is registered"), std::string::npos) << none.output;
 }

@@ -15,7 +15,7 @@
 #include "settings/Settings.h"
 #include "logbook/TripMeters.h"
 #include "logbook/ui/TripsDlg.h"
-#include "navigation/TrakLine.h"
+#include "DriveText.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUi.h"
 #include "support/TestPaths.h"
@@ -25,21 +25,9 @@ using logbook::Meter;
 
 namespace {
 
-// `seconds` fixes northwards at `speed` m/s from hh:00:00 UTC of day/01/27.
 void WriteDrive(const std::string& path, int day, int hour, int seconds, double speed)
 {
-    std::string text;
-    for (int t = seconds - 1; t >= 0; --t) {
-        TrakPoint p;
-        p.time = hour * 10000 + (t / 60) * 100 + t % 60;
-        std::snprintf(p.date, sizeof p.date, "%02d/01/27", day);
-        p.lat = 0.84 + speed * t / 6371008.8;
-        p.lon = 0.2;
-        p.speed = speed;
-        p.altitude = 100.0 + t / 10;
-        AppendTrakLine(text, p);
-    }
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(path, std::ios::binary) << DriveText(day, hour, seconds, speed, 0.1);
 }
 
 class TripsWindow : public ::testing::Test {

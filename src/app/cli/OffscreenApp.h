@@ -4,6 +4,7 @@
 // numbers the commands print and read keep the point.
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <clocale>

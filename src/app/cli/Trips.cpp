@@ -1,4 +1,5 @@
 #include "app/cli/Trips.h"
+#include "app/cli/OffscreenApp.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -289,14 +290,7 @@ bool EndsWith(const std::string& text, const char* end)
 
 bool WritePng(const logbook::PlotPicture& pic, const std::string& path)
 {
-    // Fonts and pictures need Qt's painting, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "dravona";
-    char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+    const OffscreenApp<QGuiApplication> app;
     const QImage image = PaintPlot(pic);
     // Atomically, as every file the program writes.
     QByteArray bytes;
