@@ -137,6 +137,21 @@ TEST_F(RouteWindow, LoadShowsExactlyTheFilesPointsAndSaveRemembersThePath)
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Unable to Load Route.", "Unable to Save Route."}));
 }
 
+// A file named with a line break is saved, but its name would split the
+// configuration's line: the path remembered before stays.
+TEST_F(RouteWindow, AFileNamedWithALineBreakIsSavedButNotRemembered)
+{
+    SetRoute("AB");
+    CRouteDlg dlg(context);
+    const std::string kept = dir.File("kept.rte");
+    std::strcpy(settings.m_lastRouteFile, kept.c_str());
+    const std::string odd = dir.File("two\nlines.rte");
+    ui.QueueFile(odd);
+    dlg.OnCommand(kCmdFileSave);
+    EXPECT_TRUE(std::ifstream(odd).good());
+    EXPECT_STREQ(settings.m_lastRouteFile, kept.c_str());
+}
+
 // The route follower may still be finishing a cycle while the window edits:
 // every point it reads is whole.
 TEST_F(RouteWindow, AReaderOnAnotherThreadSeesOnlyWholePoints)

@@ -154,3 +154,29 @@ TEST(ColourSet, DefaultsAndElementBounds)
 }
 
 }  // namespace
+
+namespace {
+
+// Each remembered path is one line of the configuration file: a path that
+// would split the line, or not fit, leaves the one remembered before.
+TEST(Settings, RememberPathKeepsTheOldPathForOneThatCannotBeALine)
+{
+    struct Row {
+        std::string path;
+        bool remembered;
+    };
+    const Row rows[] = {
+        {"/media/usb/Drive.trk", true},
+        {"/media/usb/two\nlines.trk", false},
+        {"/media/usb/carriage\r.trk", false},
+        {std::string(kPathChars - 1, 'a'), true},
+        {std::string(kPathChars, 'a'), false},
+    };
+    for (const Row& row : rows) {
+        char member[kPathChars] = "/before.trk";
+        EXPECT_EQ(RememberPath(member, row.path.c_str()), row.remembered) << row.path;
+        EXPECT_EQ(std::string(member), row.remembered ? row.path : std::string("/before.trk")) << row.path;
+    }
+}
+
+}  // namespace

@@ -15,7 +15,6 @@
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 #include "widgets/BlueMenuBar.h"
-#include "widgets/RememberPath.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -174,7 +173,7 @@ void CAlarmsDlg::OnLoad()
     std::string path;
     if (!m_ui.ChooseOpenFile(AlarmFileRequest(m_settings.m_lastAlarmFile), path))
         return;
-    RememberPath(m_settings.m_lastAlarmFile, path);
+    RememberPath(m_settings.m_lastAlarmFile, path.c_str());
     if (LoadAlarmFile(path, m_alarms, AlarmLoadMode::ReplaceAll) < 0)
         m_ui.ShowMessage(kCaption, "Unable to Load Alarms", platform::MessageIcon::Error);
     FillRows();
@@ -186,7 +185,7 @@ void CAlarmsDlg::OnSave()
     std::string path;
     if (!m_ui.ChooseSaveFile(AlarmFileRequest(m_settings.m_lastAlarmFile), path))
         return;
-    RememberPath(m_settings.m_lastAlarmFile, path);
+    RememberPath(m_settings.m_lastAlarmFile, path.c_str());
     if (!SaveAlarmFile(path, m_alarms))
         m_ui.ShowMessage(kCaption, "Unable to Open Alarms", platform::MessageIcon::Error);
 }

@@ -18,7 +18,6 @@
 #include "platform/Ui.h"
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
-#include "widgets/RememberPath.h"
 
 namespace {
 
@@ -229,7 +228,7 @@ void CCarSetupDlg::Load()
     std::string path;
     if (!m_ui.ChooseOpenFile(SetupFileRequest(m_settings), path))
         return;
-    RememberPath(m_settings.m_lastSetupFile, path);
+    RememberPath(m_settings.m_lastSetupFile, path.c_str());
     if (ReadCarSetupFile(path, m_figures) < 0) {
         m_ui.ShowMessage(kAppCaption, "File not loaded", platform::MessageIcon::Error);
         return;
@@ -242,7 +241,7 @@ void CCarSetupDlg::Save()
     std::string path;
     if (!m_ui.ChooseSaveFile(SetupFileRequest(m_settings), path))
         return;
-    RememberPath(m_settings.m_lastSetupFile, path);
+    RememberPath(m_settings.m_lastSetupFile, path.c_str());
     TakeOverFigures();
     if (!WriteCarSetupFile(path, m_figures))
         m_ui.ShowMessage(kAppCaption, "File not saved", platform::MessageIcon::Error);

@@ -12,7 +12,6 @@
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 #include "widgets/BlueMenuBar.h"
-#include "widgets/RememberPath.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -145,7 +144,7 @@ void CRouteDlg::OnLoad()
     std::string path;
     if (!m_context.ui.ChooseOpenFile(RouteFileRequest(m_context.settings.m_lastRouteFile), path))
         return;
-    RememberPath(m_context.settings.m_lastRouteFile, path);
+    RememberPath(m_context.settings.m_lastRouteFile, path.c_str());
     const bool loaded = m_context.route.Load(path);
     FillRows();
     if (!loaded)
@@ -157,7 +156,7 @@ void CRouteDlg::OnSave()
     std::string path;
     if (!m_context.ui.ChooseSaveFile(RouteFileRequest(m_context.settings.m_lastRouteFile), path))
         return;
-    RememberPath(m_context.settings.m_lastRouteFile, path);
+    RememberPath(m_context.settings.m_lastRouteFile, path.c_str());
     if (!m_context.route.Save(path))
         m_context.ui.ShowMessage(kNavigationCaption, kUnableToSaveRoute, platform::MessageIcon::Error);
 }

@@ -20,7 +20,6 @@
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 #include "widgets/BlueMenuBar.h"
-#include "widgets/RememberPath.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ void CTrakDlg::OnLoad()
     std::string path;
     if (m_context.ui.ChooseOpenFile(TrakFileRequest(m_context.settings.m_lastTrakFile), path)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        RememberPath(m_context.settings.m_lastTrakFile, path);
+        RememberPath(m_context.settings.m_lastTrakFile, path.c_str());
         const bool loaded = m_context.oldTrak.Load(path);
         if (loaded)
             m_view.FitView();
@@ -191,7 +190,7 @@ void CTrakDlg::OnSave()
     if (m_context.ui.ChooseSaveFile(TrakFileRequest(m_context.settings.m_lastTrakFile), path)) {
         // Only a file that now holds the present Trak becomes the one loaded at the next start.
         if (m_context.presentTrak.Save(path))
-            RememberPath(m_context.settings.m_lastTrakFile, path);
+            RememberPath(m_context.settings.m_lastTrakFile, path.c_str());
         else
             m_context.ui.ShowMessage(kNavigationCaption, "Unable to save Trak.", platform::MessageIcon::Error);
     }

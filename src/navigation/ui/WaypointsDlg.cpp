@@ -12,7 +12,6 @@
 #include "resources/CommandIds.h"
 #include "settings/Settings.h"
 #include "widgets/BlueMenuBar.h"
-#include "widgets/RememberPath.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -126,7 +125,7 @@ void CWaypointsDlg::OnLoad()
     std::string path;
     if (!m_context.ui.ChooseOpenFile(WaypointFileRequest(m_context.settings.m_lastWaypointFile), path))
         return;
-    RememberPath(m_context.settings.m_lastWaypointFile, path);
+    RememberPath(m_context.settings.m_lastWaypointFile, path.c_str());
     if (!m_context.waypoints.Load(path))
         m_context.ui.ShowMessage(kNavigationCaption, kUnableToLoadWaypoints, platform::MessageIcon::Error);
     FillRows();
@@ -138,7 +137,7 @@ void CWaypointsDlg::OnSave()
     std::string path;
     if (!m_context.ui.ChooseSaveFile(WaypointFileRequest(m_context.settings.m_lastWaypointFile), path))
         return;
-    RememberPath(m_context.settings.m_lastWaypointFile, path);
+    RememberPath(m_context.settings.m_lastWaypointFile, path.c_str());
     if (!m_context.waypoints.Save(path))
         m_context.ui.ShowMessage(kNavigationCaption, kUnableToSaveWaypoints, platform::MessageIcon::Error);
 }
