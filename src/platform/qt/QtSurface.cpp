@@ -141,35 +141,83 @@ QColor ToQColor(Colour colour)
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
-QFont QtSurface::FontForPoints(double points)
+QFont QtSurface::FontForPoints(double points, double scale)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     // Whole pixels in the colours asked for, as on the device's panel.
     font.setStyleStrategy(QFont::NoAntialias);
-    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * scale))));
     return font;
 }
 
+namespace {
+
+constexpr double kFontPoints[6] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
+
+}  // namespace
+
 QtSurface::QtSurface(int width, int height)
-    : m_image(width, height, QImage::Format_RGB32)
+    : m_width(width), m_height(height), m_image(width, height, QImage::Format_RGB32)
 {
-    static const double kPoints[] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
     for (int i = 0; i < 6; ++i)
-        m_fonts[i] = FontForPoints(kPoints[i]);
+        m_fonts[i] = FontForPoints(kFontPoints[i]);
     m_image.fill(Qt::black);
-    m_painter.begin(&m_image);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_painter.setFont(m_fonts[0]);
     m_penSpec = {PenStyle::Solid, 1, Rgb(0, 0, 0)};
     m_brush = Rgb(255, 255, 255);
     m_background = Rgb(255, 255, 255);
-    ApplyPenAndBrush();
-    ApplyBackground();
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
     m_textColour = Rgb(0, 0, 0);
+    BeginPainting();
     m_key.reserve(256);
+}
+
+void QtSurface::BeginPainting()
+{
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_frame = Frame::Panel;
+    m_fontApplied = false;
+    ApplyFont();
+    m_penBrushApplied = false;
+    ApplyPenAndBrush();
+    m_backgroundApplied = false;
+    ApplyBackground();
+    m_painter.setBackgroundMode(m_opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+}
+
+void QtSurface::SetScale(double scale)
+{
+    if (!(scale > 0.0) || scale == m_scale)
+        return;
+    m_painter.end();
+    m_scale = scale;
+    m_image = QImage(std::max(1, static_cast<int>(std::lround(m_width * scale))),
+                     std::max(1, static_cast<int>(std::lround(m_height * scale))), QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    for (int i = 0; i < 6; ++i)
+        m_fonts[i] = FontForPoints(kFontPoints[i], scale);
+    // The remembered pixels were captured at scale 1 and stay right for it;
+    // they are only not used at another.
+    BeginPainting();
+}
+
+QRect QtSurface::Scaled(const Rect& r) const
+{
+    const auto at = [this](int v) { return static_cast<int>(std::lround(v * m_scale)); };
+    return QRect(QPoint(at(r.left), at(r.top)), QPoint(at(r.right) - 1, at(r.bottom) - 1));
+}
+
+void QtSurface::FillScaled(const QRect& rect, Colour colour)
+{
+    // A solid fill of whole pixels, written as the painter would write it.
+    const QRect area = rect.intersected(m_image.rect());
+    const QRgb pixel = PixelOf(colour);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
+        FillPixels(line + area.left(), area.width(), pixel);
+    }
 }
 
 QtSurface::~QtSurface()
@@ -257,8 +305,24 @@ void QtSurface::SetBackgroundOpaque(bool opaque)
     m_painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
+void QtSurface::UseFrame(Frame frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    QTransform transform;
+    if (frame != Frame::Panel) {
+        transform.scale(m_scale, m_scale);
+        if (frame == Frame::Stroke)
+            transform.translate(0.5, 0.5);
+    }
+    m_painter.setWorldTransform(transform);
+}
+
 void QtSurface::UsePenForShapes()
 {
+    if (m_scale != 1.0)
+        UseFrame(m_penSpec.style == PenStyle::Null ? Frame::Logical : Frame::Stroke);
     ApplyPenAndBrush();
     ApplyBackground();  // the gaps of a dashed line on an opaque background
 }
@@ -281,7 +345,7 @@ void QtSurface::AddToKey(int value)
 template <typename Paint>
 const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
 {
-    if (!m_stamping)
+    if (!Stamping())
         return nullptr;
     if (const Stamp* stamp = m_stamps.Find(m_key))
         return stamp->usable ? stamp : nullptr;
@@ -328,18 +392,14 @@ void QtSurface::PaintShapeStamp(const Stamp& stamp)
 
 void QtSurface::FillRect(const Rect& r, Colour colour)
 {
+    if (m_scale != 1.0)
+        return FillScaled(Scaled(r), colour);
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!m_stamping || rect.width() <= 0 || rect.height() <= 0) {
         m_painter.fillRect(rect, ToQColor(colour));
         return;
     }
-    // A solid fill of whole pixels, written as the painter would write it.
-    const QRect area = rect.intersected(m_image.rect());
-    const QRgb pixel = PixelOf(colour);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
-        FillPixels(line + area.left(), area.width(), pixel);
-    }
+    FillScaled(rect, colour);
 }
 
 void QtSurface::Line(Point from, Point to)
@@ -427,8 +487,10 @@ void QtSurface::Rectangle(const Rect& bounds)
 
 void QtSurface::SetPixel(Point at, Colour colour)
 {
-    if (at.x < 0 || at.y < 0 || at.x >= m_image.width() || at.y >= m_image.height())
+    if (at.x < 0 || at.y < 0 || at.x >= m_width || at.y >= m_height)
         return;
+    if (m_scale != 1.0)
+        return FillScaled(Scaled({at.x, at.y, at.x + 1, at.y + 1}), colour);
     // Written into the very pixels the raster painter draws in (it keeps no
     // copy of them), never through QImage::setPixel or scanLine: those would
     // detach the picture from the painter as soon as anyone held a shallow
@@ -479,7 +541,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     const int flags = QtTextFlags(format);
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     const Stamp* stamp = nullptr;
-    if (m_stamping) {
+    if (Stamping()) {
         m_key.clear();
         m_key.push_back('T');
         AddToKey(static_cast<int>(m_font));
@@ -516,14 +578,29 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     ApplyFont();
     ApplyBackground();
     m_painter.setPen(ToQColor(m_textColour));
-    m_painter.drawText(rect, flags, QString::fromUtf8(text));
+    if (m_scale == 1.0) {
+        m_painter.drawText(rect, flags, QString::fromUtf8(text));
+    } else {
+        // Laid out in panel pixels with the font at the scaled size, so the
+        // glyphs are the font's own at that size rather than enlarged ones.
+        UseFrame(Frame::Panel);
+        m_painter.drawText(Scaled(r), flags, QString::fromUtf8(text));
+    }
     m_penBrushApplied = false;
 }
 
 void QtSurface::DrawBitmap(int bitmapId, int x, int y)
 {
-    if (const QImage* bitmap = BitmapResource(bitmapId))
+    const QImage* bitmap = BitmapResource(bitmapId);
+    if (bitmap == nullptr)
+        return;
+    if (m_scale == 1.0) {
         m_painter.drawImage(x, y, *bitmap);
+        return;
+    }
+    // Each of the bitmap's pixels as a block of the panel's, nearest neighbour.
+    UseFrame(Frame::Panel);
+    m_painter.drawImage(Scaled({x, y, x + bitmap->width(), y + bitmap->height()}), *bitmap);
 }
 
 }  // namespace platform
