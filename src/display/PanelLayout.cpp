@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -84,14 +83,29 @@ void PanelToDisplay(const PanelLayout& layout, int x, int y, int& displayX, int&
     displayY = kLogicalAreas[point.area].y + point.y;
 }
 
+namespace {
+
+// Digits only, no sign or blank; the end is where they stop.
+bool ReadSide(const char*& text, int& side)
+{
+    long value = 0;
+    const char* at = text;
+    while (*at >= '0' && *at <= '9' && value <= kMaxPanelSide)
+        value = value * 10 + (*at++ - '0');
+    if (at == text || (*at >= '0' && *at <= '9') || value < kMinPanelSide || value > kMaxPanelSide)
+        return false;
+    side = static_cast<int>(value);
+    text = at;
+    return true;
+}
+
+}  // namespace
+
 bool ReadPanelSize(const char* text, int& width, int& height)
 {
     int w = 0;
     int h = 0;
-    int used = 0;
-    if (text == nullptr || std::sscanf(text, "%dx%d%n", &w, &h, &used) != 2 || text[used] != '\0')
-        return false;
-    if (w < kMinPanelSide || w > kMaxPanelSide || h < kMinPanelSide || h > kMaxPanelSide)
+    if (text == nullptr || !ReadSide(text, w) || *text++ != 'x' || !ReadSide(text, h) || *text != '\0')
         return false;
     width = w;
     height = h;

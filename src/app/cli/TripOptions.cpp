@@ -60,7 +60,7 @@ bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& mess
             if (!ReadPanelSize(argv[++i], out.width, out.height)) {
                 message = std::string("dravona: --geometry takes WIDTHxHEIGHT, ") + std::to_string(kMinPanelSide) +
                           " to " + std::to_string(kMaxPanelSide) + " pixels a side (800x480), not '" + argv[i] +
-                          "'\n";
+                          "'\n" + kUsage;
                 return false;
             }
         } else if (std::strcmp(arg, "--quit-after") == 0 && hasValue && ReadNumber(argv[++i], 0.1, 86400, value)) {
