@@ -24,9 +24,11 @@ namespace {
 
 class TeeSurface : public platform::Surface {
 public:
-    TeeSurface(int width, int height) : stamped(width, height), reference(width, height)
+    TeeSurface(int width, int height, double scale) : stamped(width, height), reference(width, height)
     {
         reference.SetStamping(false);
+        stamped.SetScale(scale);
+        reference.SetScale(scale);
     }
 
     bool Same() const
@@ -88,9 +90,12 @@ TEST(StampedScreens, EveryScreenEqualsThePaintersDrawingEventAfterEvent)
     const std::string dir = testsupport::NmeaDir();
     if (dir.empty())
         GTEST_SKIP() << "no real receiver logs";
-    TeeSurface upper(240, 180);
-    TeeSurface band(240, 40);
-    TeeSurface lower(240, 100);
+    // The display's own pixels, and those of an 800 x 480 and a 1024 x 600 panel.
+    for (const double scale : {1.0, 800.0 / 480.0, 1024.0 / 480.0}) {
+    SCOPED_TRACE(scale);
+    TeeSurface upper(240, 180, scale);
+    TeeSurface band(240, 40, scale);
+    TeeSurface lower(240, 100, scale);
     const DisplaySurfaces surfaces{upper, band, lower};
     int events = 0;
     for (const Drive& drive : kDrives) {
@@ -138,6 +143,7 @@ TEST(StampedScreens, EveryScreenEqualsThePaintersDrawingEventAfterEvent)
     EXPECT_GT(upper.stamped.StampCount(), 50u);
     EXPECT_GT(lower.stamped.StampCount(), 20u);
     EXPECT_GT(band.stamped.StampCount(), 5u);
+    }
 }
 
 }  // namespace

@@ -29,11 +29,14 @@ QRect OutlineRect(const Rect& r)
 // Small polygons (dial segments, needles, hands) are stamped; a long one (a
 // route) seldom repeats and is drawn directly.
 constexpr int kMaxStampedPoints = 16;
-// Texts are captured in one picture shared by all surfaces, with the text's
-// box at a fixed place; a text reaching past it is drawn directly.
+// Texts are captured in one picture shared by all surfaces of a scale, with
+// the text's box at a fixed place; a text reaching past it is drawn directly.
+// The picture and the place grow with the scale (a factor for each whole
+// step of it).
 constexpr int kTextScratchWidth = 512;
 constexpr int kTextScratchHeight = 192;
 constexpr QPoint kTextOrigin{256, 64};
+constexpr int kMaxScratchFactor = 8;
 // Room around a text's laid-out box for glyphs that overhang it; a clipped
 // text lies inside it too.
 constexpr int kTextMargin = 4;
@@ -45,14 +48,15 @@ constexpr int kShapeSightings = 3;
 
 // Surfaces are drawn on the user-interface thread; a thread of its own
 // (a test's) gets its own picture.
-QImage& TextScratch()
+QImage& TextScratch(int factor)
 {
-    thread_local QImage scratch = [] {
-        QImage image(kTextScratchWidth, kTextScratchHeight, QImage::Format_RGB32);
+    thread_local QImage scratch[kMaxScratchFactor];
+    QImage& image = scratch[factor - 1];
+    if (image.isNull()) {
+        image = QImage(kTextScratchWidth * factor, kTextScratchHeight * factor, QImage::Format_RGB32);
         image.fill(kStampUntouched);
-        return image;
-    }();
-    return scratch;
+    }
+    return image;
 }
 
 QRgb PixelOf(Colour colour)
@@ -198,8 +202,10 @@ void QtSurface::SetScale(double scale)
     m_image.fill(Qt::black);
     for (int i = 0; i < 6; ++i)
         m_fonts[i] = FontForPoints(kFontPoints[i], scale);
-    // The remembered pixels were captured at scale 1 and stay right for it;
-    // they are only not used at another.
+    // Remembered pixels are of panel pixels: those of another scale go.
+    m_stamps = StampCache();
+    m_digits = DigitTexts();
+    m_scratchFactor = std::clamp(static_cast<int>(std::ceil(scale)), 1, kMaxScratchFactor);
     BeginPainting();
 }
 
@@ -305,24 +311,35 @@ void QtSurface::SetBackgroundOpaque(bool opaque)
     m_painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
-void QtSurface::UseFrame(Frame frame)
+QTransform QtSurface::FrameTransform(Frame frame) const
 {
-    if (frame == m_frame)
-        return;
-    m_frame = frame;
     QTransform transform;
     if (frame != Frame::Panel) {
         transform.scale(m_scale, m_scale);
         if (frame == Frame::Stroke)
             transform.translate(0.5, 0.5);
     }
-    m_painter.setWorldTransform(transform);
+    return transform;
+}
+
+QtSurface::Frame QtSurface::ShapeFrame() const
+{
+    if (m_scale == 1.0)
+        return Frame::Panel;
+    return m_penSpec.style == PenStyle::Null ? Frame::Logical : Frame::Stroke;
+}
+
+void QtSurface::UseFrame(Frame frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    m_painter.setWorldTransform(FrameTransform(frame));
 }
 
 void QtSurface::UsePenForShapes()
 {
-    if (m_scale != 1.0)
-        UseFrame(m_penSpec.style == PenStyle::Null ? Frame::Logical : Frame::Stroke);
+    UseFrame(ShapeFrame());
     ApplyPenAndBrush();
     ApplyBackground();  // the gaps of a dashed line on an opaque background
 }
@@ -345,7 +362,7 @@ void QtSurface::AddToKey(int value)
 template <typename Paint>
 const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
 {
-    if (!Stamping())
+    if (!m_stamping)
         return nullptr;
     if (const Stamp* stamp = m_stamps.Find(m_key))
         return stamp->usable ? stamp : nullptr;
@@ -356,7 +373,7 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     // The text scratch's memory holds such a picture for any surface of the
     // screen's size, so the surfaces share it; only a larger surface needs a
     // scratch of its own.
-    QImage& shared = TextScratch();
+    QImage& shared = TextScratch(m_scratchFactor);
     QImage view;
     QImage* target = &m_scratch;
     if (shared.width() >= m_image.width() && shared.height() >= m_image.height()) {
@@ -369,11 +386,16 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     QImage& scratch = *target;
     // A stroke reaches at most its width past the outline (a mitre at the
     // limit of 2); the edge of the box must stay clean for the stamp to count.
+    // At a scale the shape is captured through the transform it is drawn with.
     const int margin = 2 * std::max(1, m_penSpec.width) + 3;
-    const QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
+    const QTransform transform = FrameTransform(ShapeFrame());
+    const QRect box = transform.mapRect(QRectF(bounds.normalized().adjusted(-margin, -margin, margin, margin)))
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1);
     {
         QPainter capture(&scratch);
         SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, m_nullBrush, m_opaque);
+        capture.setWorldTransform(transform);
         paint(capture);
     }
     Stamp stamp = StampFromCapture(scratch, box, 0, 0, true);
@@ -503,10 +525,11 @@ void QtSurface::SetPixel(Point at, Colour colour)
 Stamp QtSurface::CaptureText(const QString& text, const QSize& size, int flags)
 {
     Stamp stamp;
-    QImage& scratch = TextScratch();
+    QImage& scratch = TextScratch(m_scratchFactor);
     // The layout depends on the box's size only, so the text is captured
     // with its box at the scratch's origin and repainted wherever it goes.
-    const QRect at(kTextOrigin, size);
+    const QPoint origin = kTextOrigin * m_scratchFactor;
+    const QRect at(origin, size);
     if (size.width() >= 0 && size.height() >= 0 && scratch.rect().contains(at.topLeft()) &&
         scratch.rect().contains(at.topLeft() + QPoint(size.width(), size.height()))) {
         QRect laidOut;
@@ -517,7 +540,7 @@ Stamp QtSurface::CaptureText(const QString& text, const QSize& size, int flags)
         }
         const QRect box = laidOut.adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
         if (scratch.rect().contains(box))
-            stamp = StampFromCapture(scratch, box, kTextOrigin.x(), kTextOrigin.y(), true);
+            stamp = StampFromCapture(scratch, box, origin.x(), origin.y(), true);
         if (stamp.usable)
             FillUntouched(scratch, box);
         else
@@ -539,9 +562,12 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     if (text == nullptr)
         return;
     const int flags = QtTextFlags(format);
-    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // At a scale the text is laid out in panel pixels with the font at the
+    // scaled size, so the glyphs are the font's own at that size rather than
+    // enlarged ones; its stamps are of panel pixels too.
+    const QRect rect = m_scale == 1.0 ? QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) : Scaled(r);
     const Stamp* stamp = nullptr;
-    if (Stamping()) {
+    if (m_stamping) {
         m_key.clear();
         m_key.push_back('T');
         AddToKey(static_cast<int>(m_font));
@@ -561,7 +587,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
                 int flags;
                 Capturer(QtSurface& s, QSize z, int f) : surface(s), size(z), flags(f) {}
                 Stamp Text(const QString& t) override { return surface.CaptureText(t, size, flags); }
-                const QPaintDevice* Device() const override { return &TextScratch(); }
+                const QPaintDevice* Device() const override { return &TextScratch(surface.m_scratchFactor); }
             } capture(*this, rect.size(), flags);
             stamp = m_digits.Compose(m_shapeKey, text, m_fonts[static_cast<int>(m_font)], capture);
         }
@@ -578,14 +604,8 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     ApplyFont();
     ApplyBackground();
     m_painter.setPen(ToQColor(m_textColour));
-    if (m_scale == 1.0) {
-        m_painter.drawText(rect, flags, QString::fromUtf8(text));
-    } else {
-        // Laid out in panel pixels with the font at the scaled size, so the
-        // glyphs are the font's own at that size rather than enlarged ones.
-        UseFrame(Frame::Panel);
-        m_painter.drawText(Scaled(r), flags, QString::fromUtf8(text));
-    }
+    UseFrame(Frame::Panel);
+    m_painter.drawText(rect, flags, QString::fromUtf8(text));
     m_penBrushApplied = false;
 }
 

@@ -28,7 +28,7 @@ public:
     // the scaled size (cleared to black) and everything is drawn at the scale
     // (shapes through the painter's transform, fonts at the scaled size,
     // bitmaps and pixels as blocks), never enlarged afterwards. Remembered
-    // pixels are kept for scale 1 only.
+    // pixels start again at a new scale.
     void SetScale(double scale);
     double Scale() const { return m_scale; }
     std::size_t StampCount() const { return m_stamps.UsableCount(); }  // stamps that repaint
@@ -66,7 +66,6 @@ private:
     static constexpr int kMaxPoints = 512;
 
     void BeginPainting();
-    bool Stamping() const { return m_stamping && m_scale == 1.0; }
     // The panel pixels a logical rectangle covers; neighbours share edges.
     QRect Scaled(const Rect& rect) const;
     void FillScaled(const QRect& area, Colour colour);
@@ -74,6 +73,8 @@ private:
     // shapes, strokes moved by half a logical pixel (a one-pixel line at
     // scale 1 covers the pixel to the right of and below its points).
     enum class Frame { Panel, Logical, Stroke };
+    QTransform FrameTransform(Frame frame) const;
+    Frame ShapeFrame() const;  // the frame shapes are drawn in with the pen as it is
     void UseFrame(Frame frame);
     void UsePenForShapes();
     void ApplyPenAndBrush();
@@ -91,6 +92,7 @@ private:
     int m_width;
     int m_height;
     double m_scale = 1.0;
+    int m_scratchFactor = 1;  // of the shared capture pictures, for the scale
     Frame m_frame = Frame::Panel;
     QImage m_image;
     QPainter m_painter;
