@@ -389,9 +389,9 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     // At a scale the shape is captured through the transform it is drawn with.
     const int margin = 2 * std::max(1, m_penSpec.width) + 3;
     const QTransform transform = FrameTransform(ShapeFrame());
-    const QRect box = transform.mapRect(QRectF(bounds.normalized().adjusted(-margin, -margin, margin, margin)))
-                          .toAlignedRect()
-                          .adjusted(-1, -1, 1, 1);
+    QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
+    if (m_scale != 1.0)
+        box = transform.mapRect(QRectF(box)).toAlignedRect().adjusted(-1, -1, 1, 1);
     {
         QPainter capture(&scratch);
         SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, m_nullBrush, m_opaque);
