@@ -76,8 +76,12 @@ bool Parse(int argc, char** argv, RenderArguments& a)
             ok = ok && ReadInt(value, 1, 5, a.lower);
         else if (std::strcmp(arg, "--band") == 0)
             ok = ok && ReadInt(value, 1, 3, a.band);
-        else if (std::strcmp(arg, "--size") == 0)
+        else if (std::strcmp(arg, "--size") == 0) {
             ok = ok && ReadPanelSize(value, a.width, a.height);
+            if (!ok)
+                std::fprintf(stderr, "dravona render: --size takes WIDTHxHEIGHT, %d to %d pixels a side, not '%s'\n",
+                             kMinPanelSide, kMaxPanelSide, value != nullptr ? value : "");
+        }
         else if (std::strcmp(arg, "--out") == 0)
             a.out = ok ? value : "";
         else if (a.log.empty() && arg[0] != '-') {
