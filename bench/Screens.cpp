@@ -25,6 +25,7 @@
 #include "astro/MoonSearch.h"
 #include "display/AccelerationScreen.h"
 #include "display/MainDisplay.h"
+#include "display/PanelLayout.h"
 #include "display/SatelliteScreens.h"
 #include "display/SpeedScreen.h"
 #include "display/StatusBand.h"
@@ -326,6 +327,49 @@ void BM_MainDisplayRmcEvent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainDisplayRmcEvent)->Arg(3)->Arg(4);
+
+// A whole dashboard drawn again on panels of other sizes, all three areas
+// through the event path, at the scale the panel's layout gives: the time
+// per pixel drawn ("per_pixel") compares the sizes. Arg 0: the satellite
+// screens after a GSV event, 1: Speed over the speed history after an RMC;
+// arg 1: the panel (0: 240 x 320, 1: 800 x 480, 2: 480 x 800, 3: 1024 x 600).
+void BM_PanelRedraw(benchmark::State& state)
+{
+    static const int kSizes[][2] = {{240, 320}, {800, 480}, {480, 800}, {1024, 600}};
+    Scene scene;
+    if (!CheckTwelve(state, scene))
+        return;
+    const bool rmc = state.range(0) != 0;
+    const int* size = kSizes[state.range(1)];
+    const PanelLayout layout = LayOutPanel(size[0], size[1]);
+    for (platform::QtSurface* surface : {&scene.upper, &scene.band, &scene.lower})
+        surface->SetScale(layout.scale);
+    const std::string moving = NmeaSentence("GPRMC,083000.000,A,5212.3078,N,00007.1232,E,58.0,74.0,150626,,,A", false);
+    scene.gps.ParseSentence(moving.c_str(), false);
+    MainDisplayModel model{scene.settings, scene.gps, scene.motion, scene.trak, scene.lowerScreens, nullptr};
+    model.carSetup = &scene.car;
+    model.sky = &scene.sky;
+    model.routeProgress = &scene.routeProgress;
+    CMainDisplay display(model, {scene.upper, scene.band, scene.lower});
+    display.ShowUpper(rmc ? 3 : 1);
+    display.ShowLower(rmc ? 2 : 1);
+    const unsigned wanted = kAreaUpper | kAreaBand | kAreaLower;
+    for (auto _ : state) {
+        const unsigned drawn = display.OnGpsEvent(rmc ? WM_GPS_RMC : WM_GPS_GSV);
+        if (drawn != wanted) {
+            state.SkipWithError("the event did not redraw all three areas");
+            break;
+        }
+        benchmark::DoNotOptimize(scene.upper.Image().constBits());
+    }
+    double pixels = 0;
+    for (const platform::QtSurface* surface : {&scene.upper, &scene.band, &scene.lower})
+        pixels += static_cast<double>(surface->Image().width()) * surface->Image().height();
+    state.counters["pixels"] = pixels;
+    state.counters["per_pixel"] =
+        benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PanelRedraw)->ArgsProduct({{0, 1}, {0, 1, 2, 3}});
 
 // Everything the map and the other screens can show, at its fullest: both
 // Traks of 5000 fixes (the present one circling within 400 m, so at 4 m a

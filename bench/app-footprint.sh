@@ -7,6 +7,7 @@
 #
 # usage: bench/app-footprint.sh [DRAVONA] [--seconds N] [--settle N] [--runs N] [--screens U,L,B] [--log FILE]
 #                               [--cases C,...] [--keep-drives 0|1] [--record 0|1] [--keep]
+#                               [--platform NAME] [--args "ARGS"]
 #   DRAVONA    the program (default build/release/dravona)
 #   --cases    which of rest, replay-1, replay-10, cycle-1, cycle-10 to run
 #              (default all)
@@ -23,6 +24,10 @@
 #   --log      the receiver log replayed (default demo/demo-drive.nmea), for
 #              instance a receiver of several satellite systems
 #   --keep     keep the scratch folder (logs, snapshots) for inspection
+#   --platform the Qt platform of every run (default offscreen; xcb under a
+#              virtual server measures the paints on an X server too)
+#   --args     more options for the measured runs, split at blanks (for
+#              instance "--fullscreen" or "--geometry 800x480")
 #
 # Each run ends through --quit-after, seconds after the window closes, the way
 # the user's Exit ends it (a SIGTERM would too), so the measured window never
@@ -40,6 +45,8 @@ log=""
 only=""
 keep_drives=""
 record=""
+platform=offscreen
+extra=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --seconds) seconds=$2; shift 2 ;;
@@ -51,7 +58,9 @@ while [[ $# -gt 0 ]]; do
         --cases) only=$2; shift 2 ;;
         --keep-drives) keep_drives=$2; shift 2 ;;
         --record) record=$2; shift 2 ;;
-        -h|--help) sed -n '2,29p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --platform) platform=$2; shift 2 ;;
+        --args) read -r -a extra <<<"$2"; shift 2 ;;
+        -h|--help) sed -n '2,34p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "app-footprint: unknown option $1" >&2; exit 2 ;;
         *) bin=$1; shift ;;
     esac
@@ -111,7 +120,7 @@ fresh_home() {
 run_env() {
     local dir=$1
     shift
-    exec env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen DRAVONA_UI=stderr DRAVONA_REGISTRY="$dir/registry" \
+    exec env XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM="$platform" DRAVONA_UI=stderr DRAVONA_REGISTRY="$dir/registry" \
         XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" "$@"
 }
 
@@ -203,7 +212,7 @@ for c in "${cases[@]}"; do
     esac
     : >"$scratch/$c.results"
     for ((n = 1; n <= runs; n++)); do
-        measure "$c" "$n" ${args[@]+"${args[@]}"} >>"$scratch/$c.results"
+        measure "$c" "$n" ${args[@]+"${args[@]}"} ${extra[@]+"${extra[@]}"} >>"$scratch/$c.results"
         echo "  $c run $n: $(tail -1 "$scratch/$c.results")  (cpu s/min, peak MB, exit status)" >&2
     done
     cpu[$c]=$(awk '{ print $1 }' "$scratch/$c.results" | median)
@@ -228,6 +237,7 @@ start=$(median <"$scratch/start.results")
 
 printf '\n%s, %s s windows after %s s of start-up, median of %d runs, replays on screens %s, KeepDrives %s\n' \
     "$(basename "$bin")" "$seconds" "$settle" "$runs" "$screens" "${keep_drives:-as registered}"
+printf 'platform %s, options: %s\n' "$platform" "${extra[*]:-none}"
 printf '%-28s %14s %14s  %s\n' case "cpu s / min" "peak MB" notes
 for c in "${cases[@]}"; do
     case $c in

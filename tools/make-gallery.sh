@@ -46,3 +46,7 @@ done
 for n in 1 2 3; do
     render "band-$n-${band_names[n - 1]}" --upper 3 --lower 2 --band "$n"
 done
+# The main screens on two common panels, drawn at the panel's own scale: a
+# landscape 800 x 480 (side by side) and a portrait 480 x 800 (stacked).
+render panel-800x480 --upper 3 --lower 2 --band 1 --size 800x480
+render panel-480x800 --upper 1 --lower 1 --band 3 --size 480x800

@@ -391,64 +391,141 @@ int PaintsAfter(const CMainDisplayDlg& dlg, int from, int more)
 // window is the surfaces' picture after each step.
 TEST_F(MainDisplayWindow, ABurstOfOneEpochIsPaintedOnceAndAnUnchangedPictureNotAtAll)
 {
-    CMainDisplayDlg dlg(model, resources, gps, home, workers);
-    // On an X server the window is painted straight on it, and what it holds
-    // below is read back from the server.
-    EXPECT_EQ(dlg.PaintsStraightOnServer(), QGuiApplication::platformName() == QLatin1String("xcb"));
-    struct Step {
-        const char* what;
-        std::vector<const char*> sentences;
-        std::vector<unsigned> events;
-        int paints;
-    };
-    const std::vector<Step> steps = {
-        {"a whole epoch",
-         {"$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
-          "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*7D",
-          "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D"},
-         {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC},
-         1},
-        // A fresh surface's first picture draws the gaps of its dashed lines
-        // in the surface's initial opaque background; every later one draws
-        // over what the last left, so the second picture may differ (not counted).
-        {"the epoch drawn a second time", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, -1},
-        {"the same epoch again", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, 0},
-        {"one satellite's signal changes", {"$GPGSV,1,1,02,07,44,164,30,09,27,254,38*78"}, {WM_GPS_GSV}, 1},
-    };
-    std::vector<int> paints;
-    std::vector<bool> asComposed;
-    int homes = 0;
-    dlg.m_runHome = [&](CHomeDlg&) {
-        if (++homes > 1)
-            return CHomeDlg::kExit;
-        QTimer::singleShot(0, &dlg, [&] {
-            PaintsAfter(dlg, 0, 1);  // the window's first paint, whenever it comes
-            for (const Step& step : steps) {
-                const int before = dlg.PaintCount();
-                for (const char* sentence : step.sentences) {
-                    char line[100] = {};
-                    std::snprintf(line, sizeof line, "%s", sentence);
-                    gps.ParseSentence(line, false);
+    // The display's own size, and a landscape window drawn at its scale.
+    for (const QSize size : {QSize(240, 320), QSize(600, 360)}) {
+        SCOPED_TRACE(size.width());
+        CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        dlg.resize(size);
+        // On an X server the window is painted straight on it, and what it holds
+        // below is read back from the server.
+        EXPECT_EQ(dlg.PaintsStraightOnServer(), QGuiApplication::platformName() == QLatin1String("xcb"));
+        struct Step {
+            const char* what;
+            std::vector<const char*> sentences;
+            std::vector<unsigned> events;
+            int paints;
+        };
+        const std::vector<Step> steps = {
+            {"a whole epoch",
+             {"$GPGGA,083000.000,5212.3078,N,00007.1232,E,1,09,1.1,18.0,M,47.0,M,,*69",
+              "$GPGSV,1,1,02,07,44,164,42,09,27,254,38*7D",
+              "$GPRMC,083000.000,A,5212.3078,N,00007.1232,E,0.0,74.0,150626,,,A*5D"},
+             {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC},
+             1},
+            // A fresh surface's first picture draws the gaps of its dashed lines
+            // in the surface's initial opaque background; every later one draws
+            // over what the last left, so the second picture may differ (not counted).
+            {"the epoch drawn a second time", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, -1},
+            {"the same epoch again", {}, {WM_GPS_GGA, WM_GPS_GSV, WM_GPS_RMC}, 0},
+            {"one satellite's signal changes", {"$GPGSV,1,1,02,07,44,164,30,09,27,254,38*78"}, {WM_GPS_GSV}, 1},
+        };
+        std::vector<int> paints;
+        std::vector<bool> asComposed;
+        int homes = 0;
+        dlg.m_runHome = [&](CHomeDlg&) {
+            if (++homes > 1)
+                return CHomeDlg::kExit;
+            QTimer::singleShot(0, &dlg, [&] {
+                PaintsAfter(dlg, 0, 1);  // the window's first paint, whenever it comes
+                for (const Step& step : steps) {
+                    const int before = dlg.PaintCount();
+                    for (const char* sentence : step.sentences) {
+                        char line[100] = {};
+                        std::snprintf(line, sizeof line, "%s", sentence);
+                        gps.ParseSentence(line, false);
+                    }
+                    for (unsigned event : step.events)
+                        windows.Post(dlg.m_hOwnWnd, event, 0, 0);
+                    paints.push_back(PaintsAfter(dlg, before, std::max(step.paints, 0)));
+                    // What the window really holds, not a fresh rendering of it:
+                    // only the parts that changed are painted.
+                    const QPixmap held = dlg.screen()->grabWindow(dlg.winId());
+                    asComposed.push_back(held.toImage().convertToFormat(QImage::Format_RGB32) ==
+                                         resources.Compose().convertToFormat(QImage::Format_RGB32));
                 }
-                for (unsigned event : step.events)
-                    windows.Post(dlg.m_hOwnWnd, event, 0, 0);
-                paints.push_back(PaintsAfter(dlg, before, std::max(step.paints, 0)));
-                // What the window really holds, not a fresh rendering of it:
-                // only the parts that changed are painted.
-                const QPixmap held = dlg.screen()->grabWindow(dlg.winId());
-                asComposed.push_back(held.toImage().convertToFormat(QImage::Format_RGB32) ==
-                                     resources.Compose().convertToFormat(QImage::Format_RGB32));
+                dlg.RequestExit();
+            });
+            return CHomeDlg::kMainScreens;
+        };
+        dlg.exec();
+        ASSERT_EQ(paints.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].paints >= 0) {
+                EXPECT_EQ(paints[i], steps[i].paints) << steps[i].what;
             }
-            dlg.RequestExit();
-        });
-        return CHomeDlg::kMainScreens;
-    };
-    dlg.exec();
-    ASSERT_EQ(paints.size(), steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].paints >= 0) {
-            EXPECT_EQ(paints[i], steps[i].paints) << steps[i].what;
+            EXPECT_TRUE(asComposed[i]) << steps[i].what;
         }
-        EXPECT_TRUE(asComposed[i]) << steps[i].what;
+        EXPECT_EQ(resources.Compose().size(), size);
+    }
+}
+
+// The taps' zones lie where their areas are drawn, on a landscape panel (the
+// band and lower area right of the upper) as on a portrait one (stacked, in
+// the middle of the height); a press there is the zone's press.
+TEST_F(MainDisplayWindow, TapsReachTheirZonesWhereverTheLayoutPutsThem)
+{
+    enum Zone { UpperPad, LowerPad, Band, Home };
+    struct Tap {
+        QPoint at;
+        Zone zone;
+        int pad;  // pad number, or the band zone
+    };
+    const int lights = static_cast<int>(BandZone::Lights);
+    const int centre = static_cast<int>(BandZone::Centre);
+    const int lock = static_cast<int>(BandZone::Lock);
+    const struct {
+        QSize size;
+        std::vector<Tap> taps;
+    } kPanels[] = {
+        // Scale 5/3: upper at (0, 90) 400 x 300, band at (400, 123) 400 x 67,
+        // lower at (400, 190) 400 x 167.
+        {QSize(800, 480),
+         {{{200, 120}, UpperPad, 1}, {{350, 240}, UpperPad, 2}, {{200, 360}, UpperPad, 3}, {{50, 240}, UpperPad, 4},
+          {{200, 240}, UpperPad, 5}, {{390, 100}, Home, 0},
+          {{430, 150}, Band, lights}, {{600, 150}, Band, centre}, {{770, 150}, Band, lock},
+          {{600, 210}, LowerPad, 1}, {{750, 300}, LowerPad, 2}, {{600, 340}, LowerPad, 3}, {{450, 300}, LowerPad, 4}}},
+        // Scale 2: upper at (0, 80) 480 x 360, band at (0, 440) 480 x 80,
+        // lower at (0, 520) 480 x 200.
+        {QSize(480, 800),
+         {{{240, 100}, UpperPad, 1}, {{400, 260}, UpperPad, 2}, {{240, 420}, UpperPad, 3}, {{60, 260}, UpperPad, 4},
+          {{240, 260}, UpperPad, 5}, {{470, 90}, Home, 0},
+          {{40, 480}, Band, lights}, {{240, 480}, Band, centre}, {{440, 480}, Band, lock},
+          {{240, 540}, LowerPad, 1}, {{400, 620}, LowerPad, 2}, {{240, 700}, LowerPad, 3}, {{60, 620}, LowerPad, 4}}},
+    };
+    for (const auto& panel : kPanels) {
+        SCOPED_TRACE(panel.size.width());
+        CMainDisplayDlg dlg(model, resources, gps, home, workers);
+        dlg.resize(panel.size);
+        std::vector<int> pressed;
+        int upperAfterTap = 0;
+        int homes = 0;
+        dlg.m_runHome = [&](CHomeDlg&) {
+            if (++homes > 1)
+                return CHomeDlg::kExit;
+            QTimer::singleShot(0, &dlg, [&] {
+                for (const Tap& tap : panel.taps) {
+                    SendMouse(dlg, QEvent::MouseButtonPress, tap.at);
+                    CMainDisplay& d = dlg.Display();
+                    pressed.push_back(tap.zone == UpperPad   ? d.UpperPadPressed()
+                                      : tap.zone == LowerPad ? d.LowerPadPressed()
+                                      : tap.zone == Band     ? static_cast<int>(d.BandPressed())
+                                                             : (d.HomePressed() ? 0 : -1));
+                    d.ClearPresses();  // no release: nothing acts
+                }
+                // A whole tap on the upper right pad steps the upper screen.
+                const int before = dlg.Display().UpperShown();
+                SendMouse(dlg, QEvent::MouseButtonPress, panel.taps[1].at);
+                SendMouse(dlg, QEvent::MouseButtonRelease, panel.taps[1].at);
+                upperAfterTap = dlg.Display().UpperShown() - before;
+                dlg.RequestExit();
+            });
+            return CHomeDlg::kMainScreens;
+        };
+        dlg.exec();
+        ASSERT_EQ(pressed.size(), panel.taps.size());
+        for (std::size_t i = 0; i < pressed.size(); ++i)
+            EXPECT_EQ(pressed[i], panel.taps[i].pad)
+                << "tap at " << panel.taps[i].at.x() << "," << panel.taps[i].at.y();
+        EXPECT_EQ(upperAfterTap, 1);
     }
 }

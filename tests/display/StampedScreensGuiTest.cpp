@@ -24,9 +24,11 @@ namespace {
 
 class TeeSurface : public platform::Surface {
 public:
-    TeeSurface(int width, int height) : stamped(width, height), reference(width, height)
+    TeeSurface(int width, int height, double scale) : stamped(width, height), reference(width, height)
     {
         reference.SetStamping(false);
+        stamped.SetScale(scale);
+        reference.SetScale(scale);
     }
 
     bool Same() const
@@ -88,56 +90,61 @@ TEST(StampedScreens, EveryScreenEqualsThePaintersDrawingEventAfterEvent)
     const std::string dir = testsupport::NmeaDir();
     if (dir.empty())
         GTEST_SKIP() << "no real receiver logs";
-    TeeSurface upper(240, 180);
-    TeeSurface band(240, 40);
-    TeeSurface lower(240, 100);
-    const DisplaySurfaces surfaces{upper, band, lower};
-    int events = 0;
-    for (const Drive& drive : kDrives) {
-        CReplayFeeder feeder;
-        std::string error;
-        ASSERT_TRUE(feeder.Load(dir + "/" + drive.log, error)) << error;
-        for (const ScreenSet& set : kSets) {
-            CMainDisplay* display = nullptr;
-            std::string failure;
-            cli::LogPlayer player([&](unsigned event, platform::WParam fix) {
-                display->OnGpsEvent(event, fix);
-                ++events;
-                // Day and night colours take turns, so a stamp made in one is
-                // repainted in the other.
-                player.Settings().SetNight(events / 7 % 2);
-                if (failure.empty() && !(upper.Same() && band.Same() && lower.Same()))
-                    failure = std::string(upper.Same() ? "" : "upper ") + (band.Same() ? "" : "band ") +
-                              (lower.Same() ? "" : "lower ") + "after event " + std::to_string(events);
-            });
-            CSettings& settings = player.Settings();
-            settings.m_colourMode = 2;
-            CColourSet& night = settings.NightSet();
-            night.SetBackground(Rgb(40, 0, 0));
-            night.SetLines(Rgb(160, 0, 0));
-            night.SetText(Rgb(255, 64, 0));
-            night.SetTicks(Rgb(90, 90, 90));
-            night.SetGraphs(Rgb(200, 200, 0));
-            CMotionHistory motion(settings);
-            CTrakStore trak;
-            CLowerScreens lowerScreens;
-            CWaypointList waypoints;
-            MainDisplayModel model{settings, player.Gps(), motion, trak, lowerScreens, nullptr, nullptr, &waypoints};
-            CMainDisplay main(model, surfaces);
-            display = &main;
-            main.ShowUpper(set.upper);
-            main.ShowLower(set.lower);
-            main.SetBandMode(set.band);
-            for (int i = drive.firstEpoch; i < drive.firstEpoch + drive.epochs && i < feeder.EpochCount(); ++i)
-                player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
-            EXPECT_EQ(failure, "") << drive.log << " screens " << set.upper << '/' << set.lower << '/' << set.band;
+    // The display's own pixels, and those of an 800 x 480 and a 1024 x 600 panel.
+    for (const double scale : {1.0, 800.0 / 480.0, 1024.0 / 480.0}) {
+        SCOPED_TRACE(scale);
+        TeeSurface upper(240, 180, scale);
+        TeeSurface band(240, 40, scale);
+        TeeSurface lower(240, 100, scale);
+        const DisplaySurfaces surfaces{upper, band, lower};
+        int events = 0;
+        for (const Drive& drive : kDrives) {
+            CReplayFeeder feeder;
+            std::string error;
+            ASSERT_TRUE(feeder.Load(dir + "/" + drive.log, error)) << error;
+            for (const ScreenSet& set : kSets) {
+                CMainDisplay* display = nullptr;
+                std::string failure;
+                cli::LogPlayer player([&](unsigned event, platform::WParam fix) {
+                    display->OnGpsEvent(event, fix);
+                    ++events;
+                    // Day and night colours take turns, so a stamp made in one is
+                    // repainted in the other.
+                    player.Settings().SetNight(events / 7 % 2);
+                    if (failure.empty() && !(upper.Same() && band.Same() && lower.Same()))
+                        failure = std::string(upper.Same() ? "" : "upper ") + (band.Same() ? "" : "band ") +
+                                  (lower.Same() ? "" : "lower ") + "after event " + std::to_string(events);
+                });
+                CSettings& settings = player.Settings();
+                settings.m_colourMode = 2;
+                CColourSet& night = settings.NightSet();
+                night.SetBackground(Rgb(40, 0, 0));
+                night.SetLines(Rgb(160, 0, 0));
+                night.SetText(Rgb(255, 64, 0));
+                night.SetTicks(Rgb(90, 90, 90));
+                night.SetGraphs(Rgb(200, 200, 0));
+                CMotionHistory motion(settings);
+                CTrakStore trak;
+                CLowerScreens lowerScreens;
+                CWaypointList waypoints;
+                MainDisplayModel model{settings, player.Gps(), motion, trak,
+                                       lowerScreens, nullptr, nullptr, &waypoints};
+                CMainDisplay main(model, surfaces);
+                display = &main;
+                main.ShowUpper(set.upper);
+                main.ShowLower(set.lower);
+                main.SetBandMode(set.band);
+                for (int i = drive.firstEpoch; i < drive.firstEpoch + drive.epochs && i < feeder.EpochCount(); ++i)
+                    player.Feed(feeder.Epoch(i).data(), feeder.Epoch(i).size());
+                EXPECT_EQ(failure, "") << drive.log << " screens " << set.upper << '/' << set.lower << '/' << set.band;
+            }
         }
+        EXPECT_GT(events, 1000);
+        // Drawn from stamps, not merely beside them.
+        EXPECT_GT(upper.stamped.StampCount(), 50u);
+        EXPECT_GT(lower.stamped.StampCount(), 20u);
+        EXPECT_GT(band.stamped.StampCount(), 5u);
     }
-    EXPECT_GT(events, 1000);
-    // Drawn from stamps, not merely beside them.
-    EXPECT_GT(upper.stamped.StampCount(), 50u);
-    EXPECT_GT(lower.stamped.StampCount(), 20u);
-    EXPECT_GT(band.stamped.StampCount(), 5u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "app/cli/Sun.h"
 #include "app/cli/TripOptions.h"
+#include "display/PanelLayout.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ std::vector<std::string> ArgumentsOf(const TripOptions& o)
         std::snprintf(number, sizeof number, "%d", o.scale);
         args.insert(args.end(), {"--scale", number});
     }
+    if (o.width != 0) {
+        std::snprintf(number, sizeof number, "%dx%d", o.width, o.height);
+        args.insert(args.end(), {"--geometry", number});
+    }
     if (o.fullScreen)
         args.push_back("--fullscreen");
     if (o.mainScreens)
@@ -75,7 +80,7 @@ std::vector<std::string> ArgumentsOf(const TripOptions& o)
 
 bool Same(const TripOptions& a, const TripOptions& b)
 {
-    return a.scale == b.scale && a.fullScreen == b.fullScreen && a.mainScreens == b.mainScreens &&
+    return a.scale == b.scale && a.width == b.width && a.height == b.height && a.fullScreen == b.fullScreen && a.mainScreens == b.mainScreens &&
            a.replayLog == b.replayLog && a.replayRate == b.replayRate && a.replayPort == b.replayPort &&
            a.quitAfter == b.quitAfter && a.snapshot == b.snapshot && a.screens[0] == b.screens[0] &&
            a.screens[1] == b.screens[1] && a.screens[2] == b.screens[2];
@@ -91,6 +96,10 @@ void CheckTripOptions(std::vector<char*>& argv)
         return;
     }
     fuzz::Check(options.scale >= 1 && options.scale <= 8, "scale in range");
+    fuzz::Check((options.width == 0 && options.height == 0) ||
+                    (options.width >= kMinPanelSide && options.width <= kMaxPanelSide &&
+                     options.height >= kMinPanelSide && options.height <= kMaxPanelSide),
+                "geometry in range");
     fuzz::Check(options.quitAfter == 0.0 || (options.quitAfter >= 0.1 && options.quitAfter <= 86400),
                 "quit-after in range");
     fuzz::Check(options.replayRate >= 0.01 && options.replayRate <= 1000, "rate in range");

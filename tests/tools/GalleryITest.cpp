@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "support/TestPaths.h"
 
@@ -28,7 +29,7 @@ unsigned BigEndian32(const std::string& bytes, std::size_t at)
 }  // namespace
 
 // The README's pictures are remade by the script: it must still run and draw
-// every screen and band mode as a whole 240 x 320 display.
+// every screen and band mode as a whole 240 x 320 display, and two panels.
 TEST(Gallery, ScriptDrawsEveryScreen)
 {
     testsupport::ScratchDir dir;
@@ -47,6 +48,14 @@ TEST(Gallery, ScriptDrawsEveryScreen)
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << name;
         EXPECT_EQ(BigEndian32(png, 16), 240u) << name;
         EXPECT_EQ(BigEndian32(png, 20), 320u) << name;
+    }
+    // The two panels at their own sizes.
+    for (const auto& [name, width, height] : {std::tuple{"panel-800x480", 800u, 480u},
+                                              std::tuple{"panel-480x800", 480u, 800u}}) {
+        const std::string png = ReadAll(dir.File(std::string(name) + ".png"));
+        ASSERT_GT(png.size(), 2000u) << name;
+        EXPECT_EQ(BigEndian32(png, 16), width) << name;
+        EXPECT_EQ(BigEndian32(png, 20), height) << name;
     }
     // The band's three modes differ from each other, and the Speed and
     // Acceleration screens from the background others may still show.

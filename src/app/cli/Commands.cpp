@@ -58,8 +58,9 @@ int PrintHelp(int, char**)
 {
     std::printf("Usage: dravona [OPTION | COMMAND [ARGS]]\n\n"
                 "Without a command, starts the trip computer. Its options:\n"
-                "  --scale N              enlarge the 240 x 320 window N times\n"
-                "  --fullscreen           fill the screen (a small panel in a car)\n"
+                "  --scale N              enlarge every window N times, pixel by pixel\n"
+                "  --geometry WxH         a main window of that size, drawn at its scale\n"
+                "  --fullscreen           fill the screen (a panel in a car), also on a bare X server\n"
                 "  --main-screens         enter the main screens once a receiver is found\n"
                 "  --replay LOG           play a receiver log through a pseudo-terminal\n"
                 "     [--rate R]          epochs per second (default 1)\n"

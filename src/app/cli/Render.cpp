@@ -15,6 +15,7 @@
 #include "astro/LocalTimeOffset.h"
 #include "astro/MoonSearch.h"
 #include "display/MainDisplay.h"
+#include "display/PanelLayout.h"
 #include "display/StatusBand.h"
 #include "motion/MotionHistory.h"
 #include "navigation/RouteProgress.h"
@@ -28,12 +29,16 @@ namespace cli {
 namespace {
 
 const char kUsage[] =
-    "Usage: dravona render LOG --epochs N --upper U --lower L [--band B] --out FILE.png\n"
+    "Usage: dravona render LOG --epochs N --upper U --lower L [--band B] [--size WxH]\n"
+    "                      --out FILE.png\n"
     "\n"
     "Replays the first N epochs of the receiver log LOG (an epoch ends with an RMC\n"
     "sentence) through the main display's event handling, with upper screen U\n"
     "and lower screen L (1..5) and band mode B (1..3, default 1), and writes the\n"
-    "composed 240 x 320 picture to FILE.png. No window is opened.\n";
+    "composed picture to FILE.png. No window is opened. The picture is the\n"
+    "240 x 320 display unless --size names a panel (120..8192 pixels a side):\n"
+    "the screens are drawn at the panel's scale, side by side on a panel wider\n"
+    "than tall.\n";
 
 struct RenderArguments {
     std::string log;
@@ -42,6 +47,8 @@ struct RenderArguments {
     int upper = 0;
     int lower = 0;
     int band = 1;
+    int width = 240;
+    int height = 320;
 };
 
 bool ReadInt(const char* text, int low, int high, int& out)
@@ -69,6 +76,12 @@ bool Parse(int argc, char** argv, RenderArguments& a)
             ok = ok && ReadInt(value, 1, 5, a.lower);
         else if (std::strcmp(arg, "--band") == 0)
             ok = ok && ReadInt(value, 1, 3, a.band);
+        else if (std::strcmp(arg, "--size") == 0) {
+            ok = ok && ReadPanelSize(value, a.width, a.height);
+            if (!ok)
+                std::fprintf(stderr, "dravona render: --size takes WIDTHxHEIGHT, %d to %d pixels a side, not '%s'\n",
+                             kMinPanelSide, kMaxPanelSide, value != nullptr ? value : "");
+        }
         else if (std::strcmp(arg, "--out") == 0)
             a.out = ok ? value : "";
         else if (a.log.empty() && arg[0] != '-') {
@@ -116,6 +129,7 @@ int RunRender(int argc, char** argv)
     CTrakStore trak;
     CLowerScreens lower;
     CDisplayResources resources;
+    resources.SetLayout(LayOutPanel(a.width, a.height));
     // The picture shows UTC whatever the machine's zone, so it is the same on
     // every machine; the sun and moon are kept as the program keeps them.
     platform::SystemClock clock;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "display/PanelLayout.h"
+
 namespace {
 
 bool ReadNumber(const char* text, double low, double high, double& out)
@@ -34,7 +36,7 @@ bool ReadScreens(const char* text, int (&screens)[3])
 }
 
 const char* const kUsage =
-    "usage: dravona [--scale N] [--fullscreen] [--main-screens]\n"
+    "usage: dravona [--scale N] [--geometry WxH] [--fullscreen] [--main-screens]\n"
     "               [--replay LOG [--rate EPOCHS_PER_S] [--port N]]\n"
     "               [--quit-after SECONDS] [--snapshot FILE.png] [--screens U,L,B]\n"
     "       dravona COMMAND [ARGS]   (dravona --help lists the commands)\n";
@@ -54,6 +56,13 @@ bool ParseTripOptions(int argc, char** argv, TripOptions& out, std::string& mess
             out.mainScreens = true;
         } else if (std::strcmp(arg, "--scale") == 0 && hasValue && ReadNumber(argv[++i], 1, 8, value)) {
             out.scale = static_cast<int>(value);
+        } else if (std::strcmp(arg, "--geometry") == 0 && hasValue) {
+            if (!ReadPanelSize(argv[++i], out.width, out.height)) {
+                message = std::string("dravona: --geometry takes WIDTHxHEIGHT, ") + std::to_string(kMinPanelSide) +
+                          " to " + std::to_string(kMaxPanelSide) + " pixels a side (800x480), not '" + argv[i] +
+                          "'\n" + kUsage;
+                return false;
+            }
         } else if (std::strcmp(arg, "--quit-after") == 0 && hasValue && ReadNumber(argv[++i], 0.1, 86400, value)) {
             out.quitAfter = value;
         } else if (std::strcmp(arg, "--snapshot") == 0 && hasValue) {

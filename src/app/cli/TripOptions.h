@@ -5,8 +5,10 @@
 #include <string>
 
 struct TripOptions {
-    int scale = 1;  // integer zoom of the 240 x 320 window
-    bool fullScreen = false;
+    int scale = 1;  // integer zoom of every window, by Qt's scale factor
+    int width = 0;  // the main window's size; 0: the display's 240 x 320
+    int height = 0;
+    bool fullScreen = false;  // over the whole screen, whatever the size
     bool mainScreens = false;  // enter the main screens as soon as a receiver is found
     std::string replayLog;  // empty: a real receiver
     double replayRate = 1.0;  // epochs per second

@@ -153,9 +153,9 @@ bool CTripApp::InitInstance()
             dlg.Display().ShowUpper(m_options.screens[0]);
             dlg.Display().ShowLower(m_options.screens[1]);
             dlg.Display().SetBandMode(m_options.screens[2]);
+            if (m_options.width != 0)
+                dlg.resize(m_options.width, m_options.height);
             dlg.SetFullScreen(m_options.fullScreen);
-            if (m_options.fullScreen)
-                dlg.setWindowState(Qt::WindowFullScreen);
             CStopSignals stopSignals([&dlg] { dlg.RequestExit(); });
             if (m_options.quitAfter > 0)
                 QTimer::singleShot(static_cast<int>(m_options.quitAfter * 1000), &dlg, [&dlg] { dlg.RequestExit(); });

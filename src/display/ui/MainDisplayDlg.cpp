@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <utility>
 
+#include "display/PanelLayout.h"
 #include "display/TouchInput.h"
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
@@ -32,12 +35,7 @@ constexpr std::chrono::milliseconds kMonitorPeriod{200};
 // short to be seen; the worker's end-of-epoch message usually ends it sooner.
 constexpr int kPaintGatherMs = 4;
 
-struct AreaPlace {
-    unsigned bit;
-    int top;
-    int height;
-};
-constexpr AreaPlace kAreaPlaces[3] = {{kAreaUpper, 0, 180}, {kAreaBand, 180, 40}, {kAreaLower, 220, 100}};
+constexpr unsigned kAreaBits[3] = {kAreaUpper, kAreaBand, kAreaLower};
 const char* const kDataLostText = "GPS Data Lost.\n\nCheck Bluetooth bonding.";
 
 }  // namespace
@@ -53,7 +51,9 @@ CMainDisplayDlg::CMainDisplayDlg(const MainDisplayModel& model, CDisplayResource
     setWindowTitle(QStringLiteral("Dravona"));
     m_hIcon = QIcon(QPixmap::fromImage(platform::ReadBitmap(128)));
     setWindowIcon(m_hIcon);
-    setFixedSize(240, 320);
+    // The display's own size until told otherwise; any other is drawn at its scale.
+    resize(240, 320);
+    setMinimumSize(kMinPanelSide, kMinPanelSide);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_runHome = [](CHomeDlg& dlg) { return dlg.Run(); };
     // On an X server the window is painted straight from the surfaces; Qt
@@ -80,6 +80,43 @@ void CMainDisplayDlg::showEvent(QShowEvent* e)
         m_started = true;
         StartUp();
     }
+}
+
+void CMainDisplayDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const PanelLayout layout = LayOutPanel(width(), height());
+    if (layout == m_resources.Layout())
+        return;
+    // Cleared at the new scale, the surfaces are drawn again whole from the
+    // state as it is; nothing of them is known to be shown.
+    m_resources.SetLayout(layout);
+    m_display.DrawUpper();
+    m_display.DrawLower();
+    m_display.DrawBand();
+    for (bool& valid : m_shownValid)
+        valid = false;
+    update();
+}
+
+void CMainDisplayDlg::SetFullScreen(bool full)
+{
+    m_fullScreen = full;
+    if (full)
+        ShowFullScreen();
+}
+
+void CMainDisplayDlg::ShowFullScreen()
+{
+    // A window manager makes a full-screen window the screen's size; with
+    // none (a panel's X server started for this program alone) the state is
+    // only a hint nobody reads, so the window is given the size itself.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
+    if (isVisible())
+        showFullScreen();
+    else
+        setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
 void CMainDisplayDlg::StartUp()
@@ -153,7 +190,7 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
     }
     QRegion changed;
     for (int area = 0; area < 3; ++area) {
-        if ((m_pendingAreas & kAreaPlaces[area].bit) == 0)
+        if ((m_pendingAreas & kAreaBits[area]) == 0)
             continue;
         const QRect place = AreaRect(area);
         if (m_shownValid[area])
@@ -179,16 +216,18 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
         update(changed);
 }
 
-QRect CMainDisplayDlg::PictureRect() const
-{
-    // The 240 x 320 picture sits in the middle of a larger window.
-    return QRect((width() - 240) / 2, (height() - 320) / 2, 240, 320);
-}
-
 QRect CMainDisplayDlg::AreaRect(int area) const
 {
-    const QRect picture = PictureRect();
-    return QRect(picture.left(), picture.top() + kAreaPlaces[area].top, 240, kAreaPlaces[area].height);
+    const PanelBox& box = m_resources.Layout().areas[area];
+    return QRect(box.x, box.y, box.width, box.height);
+}
+
+QRegion CMainDisplayDlg::AreasRegion() const
+{
+    QRegion areas;
+    for (int area = 0; area < 3; ++area)
+        areas += AreaRect(area);
+    return areas;
 }
 
 const QImage& CMainDisplayDlg::AreaImage(int area) const
@@ -307,7 +346,7 @@ void CMainDisplayDlg::EnterMainScreens()
     if (m_workers.startOnMainScreens)
         m_workers.startOnMainScreens();
     if (m_fullScreen)
-        showFullScreen();
+        ShowFullScreen();
     StartMonitor();
     activateWindow();
 }
@@ -421,11 +460,8 @@ void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPa
 void CMainDisplayDlg::PutRegion(const QRegion& region)
 {
     ++m_paintCount;
-    const QRect picture = PictureRect();
-    if (picture != rect()) {
-        for (const QRect& r : region - QRegion(picture))
-            m_direct->FillBlack(r);
-    }
+    for (const QRect& r : region - AreasRegion())
+        m_direct->FillBlack(r);
     PaintAreas(region, [this](const QImage& image, const QRect& place, const QRect& part) {
         m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());
     });
@@ -442,14 +478,11 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
     QPainter p(this);
     // Logical pixels: Qt's scale factor enlarges them, nearest neighbour.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Only the margins around the picture are filled, one rectangle at a
+    // Only what the areas leave of the window is filled, one rectangle at a
     // time (see the copy below).
-    const QRect picture = PictureRect();
-    if (picture != rect()) {
-        for (const QRect& r : e->region() - QRegion(picture)) {
-            p.setClipRect(r);
-            p.fillRect(r, Qt::black);
-        }
+    for (const QRect& r : e->region() - AreasRegion()) {
+        p.setClipRect(r);
+        p.fillRect(r, Qt::black);
     }
     // Clipped to one rectangle at a time, the copy is a row-by-row blit;
     // under the paint's whole region Qt would blend it span by span on
@@ -462,7 +495,13 @@ void CMainDisplayDlg::paintEvent(QPaintEvent* e)
 
 QPoint CMainDisplayDlg::ScreenPoint(const QPointF& at) const
 {
-    return at.toPoint() - PictureRect().topLeft();
+    // The taps' zones are laid out on the 240 x 320 display: the point on an
+    // area goes back to where that area's point is there.
+    const QPoint window = at.toPoint();
+    int x = 0;
+    int y = 0;
+    PanelToDisplay(m_resources.Layout(), window.x(), window.y(), x, y);
+    return QPoint(x, y);
 }
 
 void CMainDisplayDlg::mousePressEvent(QMouseEvent* e)

@@ -43,7 +43,9 @@ public:
 
     // Enter the main screens by themselves once a receiver is found.
     void SetEnterOnFound(bool enter) { m_enterOnFound = enter; }
-    void SetFullScreen(bool full) { m_fullScreen = full; }
+    // Full screen also where no window manager acts on the state (a bare X
+    // server): the window takes the screen's size itself.
+    void SetFullScreen(bool full);
 
     // Leaves the program as "Exit" on the home screen does, from wherever it is.
     void RequestExit();
@@ -65,6 +67,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The screens are drawn again at the window's size.
+    void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -97,8 +101,9 @@ private:
     template <typename PaintPart>
     void PaintAreas(const QRegion& region, const PaintPart& paintPart);
     void PutRegion(const QRegion& region);
-    QRect PictureRect() const;
+    void ShowFullScreen();
     QRect AreaRect(int area) const;
+    QRegion AreasRegion() const;
     const QImage& AreaImage(int area) const;
     QPoint ScreenPoint(const QPointF& at) const;
 

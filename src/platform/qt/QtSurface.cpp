@@ -29,11 +29,14 @@ QRect OutlineRect(const Rect& r)
 // Small polygons (dial segments, needles, hands) are stamped; a long one (a
 // route) seldom repeats and is drawn directly.
 constexpr int kMaxStampedPoints = 16;
-// Texts are captured in one picture shared by all surfaces, with the text's
-// box at a fixed place; a text reaching past it is drawn directly.
+// Texts are captured in one picture shared by all surfaces of a scale, with
+// the text's box at a fixed place; a text reaching past it is drawn directly.
+// The picture and the place grow with the scale (a factor for each whole
+// step of it).
 constexpr int kTextScratchWidth = 512;
 constexpr int kTextScratchHeight = 192;
 constexpr QPoint kTextOrigin{256, 64};
+constexpr int kMaxScratchFactor = 8;
 // Room around a text's laid-out box for glyphs that overhang it; a clipped
 // text lies inside it too.
 constexpr int kTextMargin = 4;
@@ -45,14 +48,15 @@ constexpr int kShapeSightings = 3;
 
 // Surfaces are drawn on the user-interface thread; a thread of its own
 // (a test's) gets its own picture.
-QImage& TextScratch()
+QImage& TextScratch(int factor)
 {
-    thread_local QImage scratch = [] {
-        QImage image(kTextScratchWidth, kTextScratchHeight, QImage::Format_RGB32);
+    thread_local QImage scratch[kMaxScratchFactor];
+    QImage& image = scratch[factor - 1];
+    if (image.isNull()) {
+        image = QImage(kTextScratchWidth * factor, kTextScratchHeight * factor, QImage::Format_RGB32);
         image.fill(kStampUntouched);
-        return image;
-    }();
-    return scratch;
+    }
+    return image;
 }
 
 QRgb PixelOf(Colour colour)
@@ -141,35 +145,85 @@ QColor ToQColor(Colour colour)
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
-QFont QtSurface::FontForPoints(double points)
+QFont QtSurface::FontForPoints(double points, double scale)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     // Whole pixels in the colours asked for, as on the device's panel.
     font.setStyleStrategy(QFont::NoAntialias);
-    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * scale))));
     return font;
 }
 
+namespace {
+
+constexpr double kFontPoints[6] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
+
+}  // namespace
+
 QtSurface::QtSurface(int width, int height)
-    : m_image(width, height, QImage::Format_RGB32)
+    : m_width(width), m_height(height), m_image(width, height, QImage::Format_RGB32)
 {
-    static const double kPoints[] = {9.0, 32.0, 25.0, 16.0, 8.0, 6.5};
     for (int i = 0; i < 6; ++i)
-        m_fonts[i] = FontForPoints(kPoints[i]);
+        m_fonts[i] = FontForPoints(kFontPoints[i]);
     m_image.fill(Qt::black);
-    m_painter.begin(&m_image);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_painter.setFont(m_fonts[0]);
     m_penSpec = {PenStyle::Solid, 1, Rgb(0, 0, 0)};
     m_brush = Rgb(255, 255, 255);
     m_background = Rgb(255, 255, 255);
-    ApplyPenAndBrush();
-    ApplyBackground();
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
     m_textColour = Rgb(0, 0, 0);
+    BeginPainting();
     m_key.reserve(256);
+}
+
+void QtSurface::BeginPainting()
+{
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_frame = Frame::Panel;
+    m_fontApplied = false;
+    ApplyFont();
+    m_penBrushApplied = false;
+    ApplyPenAndBrush();
+    m_backgroundApplied = false;
+    ApplyBackground();
+    m_painter.setBackgroundMode(m_opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+}
+
+void QtSurface::SetScale(double scale)
+{
+    if (!(scale > 0.0) || scale == m_scale)
+        return;
+    m_painter.end();
+    m_scale = scale;
+    m_image = QImage(std::max(1, static_cast<int>(std::lround(m_width * scale))),
+                     std::max(1, static_cast<int>(std::lround(m_height * scale))), QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    for (int i = 0; i < 6; ++i)
+        m_fonts[i] = FontForPoints(kFontPoints[i], scale);
+    // Remembered pixels are of panel pixels: those of another scale go.
+    m_stamps = StampCache();
+    m_digits = DigitTexts();
+    m_scratchFactor = std::clamp(static_cast<int>(std::ceil(scale)), 1, kMaxScratchFactor);
+    BeginPainting();
+}
+
+QRect QtSurface::Scaled(const Rect& r) const
+{
+    const auto at = [this](int v) { return static_cast<int>(std::lround(v * m_scale)); };
+    return QRect(QPoint(at(r.left), at(r.top)), QPoint(at(r.right) - 1, at(r.bottom) - 1));
+}
+
+void QtSurface::FillScaled(const QRect& rect, Colour colour)
+{
+    // A solid fill of whole pixels, written as the painter would write it.
+    const QRect area = rect.intersected(m_image.rect());
+    const QRgb pixel = PixelOf(colour);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
+        FillPixels(line + area.left(), area.width(), pixel);
+    }
 }
 
 QtSurface::~QtSurface()
@@ -257,8 +311,35 @@ void QtSurface::SetBackgroundOpaque(bool opaque)
     m_painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
+QTransform QtSurface::FrameTransform(Frame frame) const
+{
+    QTransform transform;
+    if (frame != Frame::Panel) {
+        transform.scale(m_scale, m_scale);
+        if (frame == Frame::Stroke)
+            transform.translate(0.5, 0.5);
+    }
+    return transform;
+}
+
+QtSurface::Frame QtSurface::ShapeFrame() const
+{
+    if (m_scale == 1.0)
+        return Frame::Panel;
+    return m_penSpec.style == PenStyle::Null ? Frame::Logical : Frame::Stroke;
+}
+
+void QtSurface::UseFrame(Frame frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    m_painter.setWorldTransform(FrameTransform(frame));
+}
+
 void QtSurface::UsePenForShapes()
 {
+    UseFrame(ShapeFrame());
     ApplyPenAndBrush();
     ApplyBackground();  // the gaps of a dashed line on an opaque background
 }
@@ -292,7 +373,7 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     // The text scratch's memory holds such a picture for any surface of the
     // screen's size, so the surfaces share it; only a larger surface needs a
     // scratch of its own.
-    QImage& shared = TextScratch();
+    QImage& shared = TextScratch(m_scratchFactor);
     QImage view;
     QImage* target = &m_scratch;
     if (shared.width() >= m_image.width() && shared.height() >= m_image.height()) {
@@ -305,11 +386,16 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     QImage& scratch = *target;
     // A stroke reaches at most its width past the outline (a mitre at the
     // limit of 2); the edge of the box must stay clean for the stamp to count.
+    // At a scale the shape is captured through the transform it is drawn with.
     const int margin = 2 * std::max(1, m_penSpec.width) + 3;
-    const QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
+    const QTransform transform = FrameTransform(ShapeFrame());
+    QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
+    if (m_scale != 1.0)
+        box = transform.mapRect(QRectF(box)).toAlignedRect().adjusted(-1, -1, 1, 1);
     {
         QPainter capture(&scratch);
         SetUpCapture(capture, m_fonts[static_cast<int>(m_font)], m_penSpec, m_nullBrush, m_opaque);
+        capture.setWorldTransform(transform);
         paint(capture);
     }
     Stamp stamp = StampFromCapture(scratch, box, 0, 0, true);
@@ -328,18 +414,14 @@ void QtSurface::PaintShapeStamp(const Stamp& stamp)
 
 void QtSurface::FillRect(const Rect& r, Colour colour)
 {
+    if (m_scale != 1.0)
+        return FillScaled(Scaled(r), colour);
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!m_stamping || rect.width() <= 0 || rect.height() <= 0) {
         m_painter.fillRect(rect, ToQColor(colour));
         return;
     }
-    // A solid fill of whole pixels, written as the painter would write it.
-    const QRect area = rect.intersected(m_image.rect());
-    const QRgb pixel = PixelOf(colour);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
-        FillPixels(line + area.left(), area.width(), pixel);
-    }
+    FillScaled(rect, colour);
 }
 
 void QtSurface::Line(Point from, Point to)
@@ -427,8 +509,10 @@ void QtSurface::Rectangle(const Rect& bounds)
 
 void QtSurface::SetPixel(Point at, Colour colour)
 {
-    if (at.x < 0 || at.y < 0 || at.x >= m_image.width() || at.y >= m_image.height())
+    if (at.x < 0 || at.y < 0 || at.x >= m_width || at.y >= m_height)
         return;
+    if (m_scale != 1.0)
+        return FillScaled(Scaled({at.x, at.y, at.x + 1, at.y + 1}), colour);
     // Written into the very pixels the raster painter draws in (it keeps no
     // copy of them), never through QImage::setPixel or scanLine: those would
     // detach the picture from the painter as soon as anyone held a shallow
@@ -441,10 +525,11 @@ void QtSurface::SetPixel(Point at, Colour colour)
 Stamp QtSurface::CaptureText(const QString& text, const QSize& size, int flags)
 {
     Stamp stamp;
-    QImage& scratch = TextScratch();
+    QImage& scratch = TextScratch(m_scratchFactor);
     // The layout depends on the box's size only, so the text is captured
     // with its box at the scratch's origin and repainted wherever it goes.
-    const QRect at(kTextOrigin, size);
+    const QPoint origin = kTextOrigin * m_scratchFactor;
+    const QRect at(origin, size);
     if (size.width() >= 0 && size.height() >= 0 && scratch.rect().contains(at.topLeft()) &&
         scratch.rect().contains(at.topLeft() + QPoint(size.width(), size.height()))) {
         QRect laidOut;
@@ -455,7 +540,7 @@ Stamp QtSurface::CaptureText(const QString& text, const QSize& size, int flags)
         }
         const QRect box = laidOut.adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
         if (scratch.rect().contains(box))
-            stamp = StampFromCapture(scratch, box, kTextOrigin.x(), kTextOrigin.y(), true);
+            stamp = StampFromCapture(scratch, box, origin.x(), origin.y(), true);
         if (stamp.usable)
             FillUntouched(scratch, box);
         else
@@ -477,7 +562,10 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     if (text == nullptr)
         return;
     const int flags = QtTextFlags(format);
-    const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // At a scale the text is laid out in panel pixels with the font at the
+    // scaled size, so the glyphs are the font's own at that size rather than
+    // enlarged ones; its stamps are of panel pixels too.
+    const QRect rect = m_scale == 1.0 ? QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) : Scaled(r);
     const Stamp* stamp = nullptr;
     if (m_stamping) {
         m_key.clear();
@@ -499,7 +587,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
                 int flags;
                 Capturer(QtSurface& s, QSize z, int f) : surface(s), size(z), flags(f) {}
                 Stamp Text(const QString& t) override { return surface.CaptureText(t, size, flags); }
-                const QPaintDevice* Device() const override { return &TextScratch(); }
+                const QPaintDevice* Device() const override { return &TextScratch(surface.m_scratchFactor); }
             } capture(*this, rect.size(), flags);
             stamp = m_digits.Compose(m_shapeKey, text, m_fonts[static_cast<int>(m_font)], capture);
         }
@@ -516,14 +604,23 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     ApplyFont();
     ApplyBackground();
     m_painter.setPen(ToQColor(m_textColour));
+    UseFrame(Frame::Panel);
     m_painter.drawText(rect, flags, QString::fromUtf8(text));
     m_penBrushApplied = false;
 }
 
 void QtSurface::DrawBitmap(int bitmapId, int x, int y)
 {
-    if (const QImage* bitmap = BitmapResource(bitmapId))
+    const QImage* bitmap = BitmapResource(bitmapId);
+    if (bitmap == nullptr)
+        return;
+    if (m_scale == 1.0) {
         m_painter.drawImage(x, y, *bitmap);
+        return;
+    }
+    // Each of the bitmap's pixels as a block of the panel's, nearest neighbour.
+    UseFrame(Frame::Panel);
+    m_painter.drawImage(Scaled({x, y, x + bitmap->width(), y + bitmap->height()}), *bitmap);
 }
 
 }  // namespace platform

@@ -24,15 +24,23 @@ public:
     // Off: every operation goes through the painter, as the reference that
     // remembered pixels are checked against.
     void SetStamping(bool on) { m_stamping = on; }
+    // Panel pixels per logical pixel, one for x and y: the picture grows to
+    // the scaled size (cleared to black) and everything is drawn at the scale
+    // (shapes through the painter's transform, fonts at the scaled size,
+    // bitmaps and pixels as blocks), never enlarged afterwards. Remembered
+    // pixels start again at a new scale.
+    void SetScale(double scale);
+    double Scale() const { return m_scale; }
     std::size_t StampCount() const { return m_stamps.UsableCount(); }  // stamps that repaint
     std::size_t ComposedTexts() const { return m_digits.Composed(); }  // texts put together from digits
 
-    // The picture, to be drawn from directly. A copy kept while the painter is
+    // The picture at the scale, to be drawn from directly. A copy kept while the painter is
     // active would share its pixels with later drawing.
     const QImage& Image() const { return m_image; }
 
-    int Width() const override { return m_image.width(); }
-    int Height() const override { return m_image.height(); }
+    // In logical pixels, whatever the scale.
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
     void SetPen(const Pen& pen) override;
     void SetBrush(Colour colour) override;
     void SetNullBrush() override;
@@ -52,11 +60,22 @@ public:
 
     // "Arial" at the given points, as the display resources make their fonts:
     // Liberation Sans (metric-compatible) at 96 dots per inch.
-    static QFont FontForPoints(double points);
+    static QFont FontForPoints(double points, double scale = 1.0);
 
 private:
     static constexpr int kMaxPoints = 512;
 
+    void BeginPainting();
+    // The panel pixels a logical rectangle covers; neighbours share edges.
+    QRect Scaled(const Rect& rect) const;
+    void FillScaled(const QRect& area, Colour colour);
+    // At a scale: panel pixels for text and bitmaps, logical ones for
+    // shapes, strokes moved by half a logical pixel (a one-pixel line at
+    // scale 1 covers the pixel to the right of and below its points).
+    enum class Frame { Panel, Logical, Stroke };
+    QTransform FrameTransform(Frame frame) const;
+    Frame ShapeFrame() const;  // the frame shapes are drawn in with the pen as it is
+    void UseFrame(Frame frame);
     void UsePenForShapes();
     void ApplyPenAndBrush();
     void ApplyFont();
@@ -70,6 +89,11 @@ private:
     void AddToKey(int value);
     void PaintShapeStamp(const Stamp& stamp);
 
+    int m_width;
+    int m_height;
+    double m_scale = 1.0;
+    int m_scratchFactor = 1;  // of the shared capture pictures, for the scale
+    Frame m_frame = Frame::Panel;
     QImage m_image;
     QPainter m_painter;
     QFont m_fonts[6];
