@@ -30,9 +30,15 @@ bool IsNoSpace(int error)
 }  // namespace
 
 CDriveJournal::CDriveJournal(std::string folder, DriveJournalOptions options)
-    : m_folder(std::move(folder)), m_options(options), m_queue(new Entry[kQueueSlots]),
-      m_batch(new Entry[kQueueSlots])
+    : m_folder(std::move(folder)), m_options(options)
 {
+    // Room only: a slot's memory is touched when a point first fills it, and
+    // as the writer takes the whole queue each time, the points of a period
+    // fill the first few slots again and again. Built up front, the two
+    // queues would keep all their slots in the program's memory for a queue
+    // that, but for a stalled disk, never holds more than a few points.
+    m_queue.reserve(kQueueSlots);
+    m_batch.reserve(kQueueSlots);
     m_text.reserve(kQueueSlots * kTrakLineBytes);
     m_thread = std::thread([this] { Run(); });
 }
@@ -50,17 +56,14 @@ void CDriveJournal::Append(const TrakPoint& point)
         if (m_quit)
             return;
         m_lastTime = point.time;
-        if (m_count == kQueueSlots) {
+        if (m_queue.size() == kQueueSlots) {
             ++m_overflowed;
             m_lastQueued = false;
             return;
         }
-        const int slot = (m_head + m_count) % kQueueSlots;
-        m_queue[slot].point = point;
-        m_queue[slot].altitudeOnly = false;
+        m_queue.push_back({point, false});
         m_lastQueued = true;
-        m_lastSlot = slot;
-        if (m_count++ == 0) {
+        if (m_queue.size() == 1) {
             m_firstQueuedAt = std::chrono::steady_clock::now();
             wake = true;
         }
@@ -78,18 +81,18 @@ void CDriveJournal::SetAltitude(double time, double altitude)
         if (m_quit || m_lastTime < 0.0 || !(std::fabs(time - m_lastTime) < kPairTolerance))
             return;
         if (m_lastQueued) {
-            m_queue[m_lastSlot].point.altitude = altitude;
+            m_queue.back().point.altitude = altitude;
             return;
         }
-        if (m_count == kQueueSlots) {
+        if (m_queue.size() == kQueueSlots) {
             ++m_overflowed;
             return;
         }
-        const int slot = (m_head + m_count) % kQueueSlots;
-        m_queue[slot].point.time = time;
-        m_queue[slot].point.altitude = altitude;
-        m_queue[slot].altitudeOnly = true;
-        if (m_count++ > 0)
+        TrakPoint only;
+        only.time = time;
+        only.altitude = altitude;
+        m_queue.push_back({only, true});
+        if (m_queue.size() > 1)
             return;
         m_firstQueuedAt = std::chrono::steady_clock::now();
     }
@@ -134,20 +137,19 @@ void CDriveJournal::Run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || m_count > 0; });
+        m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
         if (!m_quit)
             m_wake.wait_until(lock, m_firstQueuedAt + m_options.syncPeriod, [this] { return m_quit; });
-        const int count = m_count;
-        for (int i = 0; i < count; ++i)
-            m_batch[i] = m_queue[(m_head + i) % kQueueSlots];
-        m_head = (m_head + count) % kQueueSlots;
-        m_count = 0;
+        // The two swap their storage: nothing is copied or allocated.
+        m_batch.swap(m_queue);
+        m_queue.clear();
+        const int count = static_cast<int>(m_batch.size());
         m_lastQueued = false;
         const bool quit = m_quit;
         lock.unlock();
         WriteBatch(count);
         lock.lock();
-        if (quit && m_count == 0)
+        if (quit && m_queue.empty())
             break;
     }
     lock.unlock();

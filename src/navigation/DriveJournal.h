@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "navigation/TrakStore.h"
 
@@ -53,7 +54,7 @@ private:
         TrakPoint point;
         bool altitudeOnly;
     };
-    static constexpr int kQueueSlots = 1024;
+    static constexpr std::size_t kQueueSlots = 1024;
 
     void Run();
     bool OpenJournal(const TrakPoint& first);
@@ -67,20 +68,17 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::unique_ptr<Entry[]> m_queue;
-    int m_head = 0;  // oldest queued entry
-    int m_count = 0;
+    std::vector<Entry> m_queue;  // oldest first; never grows past its reserve
     std::chrono::steady_clock::time_point m_firstQueuedAt;
     bool m_quit = false;
     bool m_finished = false;
     double m_lastTime = -1.0;  // time of the newest appended point
     bool m_lastQueued = false;  // that point still waits in the queue
-    int m_lastSlot = 0;
     std::uint64_t m_overflowed = 0;
     std::string m_journalPath;  // set by the writer under m_mutex
 
     // The writer thread's own.
-    std::unique_ptr<Entry[]> m_batch;
+    std::vector<Entry> m_batch;
     std::string m_text;
     int m_fd = -1;
     std::uint64_t m_goodBytes = 0;  // the journal's length up to its last whole write

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -101,6 +102,58 @@ TEST_F(HomeScreen, FoundReceiverOpensTheWay)
     });
     EXPECT_EQ(result, CHomeDlg::kMainScreens);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The buttons are painted by the screen itself (no style sheet, whose
+// machinery would stay loaded for the whole drive): each its colour inside a
+// raised grey edge, "Main Screens" dark green until a receiver is found and
+// bright green after; the Configuration bar blue with a white caption.
+TEST_F(HomeScreen, ButtonsShowTheirColoursInsideARaisedEdge)
+{
+    CHomeDlg home(context);
+    home.m_pGpsThread = &worker;
+    home.m_reason = kPauseStart;
+    RunWith(home, [&] {
+        const auto pixel = [&](int x, int y) { return QColor(home.grab().toImage().pixel(x, y)); };
+        const QColor lit(192, 192, 192), shaded(128, 128, 128);
+        // "Main Screens" spans 12..116 x 193..258, "Exit" 123..227 x 193..258.
+        const struct {
+            int left;
+            const char* name;
+        } buttons[] = {{12, "Main Screens"}, {123, "Exit"}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.name);
+            EXPECT_EQ(pixel(b.left + 50, 193), lit) << "top edge";
+            EXPECT_EQ(pixel(b.left + 1, 230), lit) << "left edge";
+            EXPECT_EQ(pixel(b.left + 50, 258), shaded) << "bottom edge";
+            EXPECT_EQ(pixel(b.left + 103, 230), shaded) << "right edge";
+            const QImage face = home.grab(QRect(b.left + 2, 195, 101, 62)).toImage();
+            int black = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    black += QColor(face.pixel(x, y)) == QColor(Qt::black);
+            EXPECT_GT(black, 40) << "the caption is written in black";
+        }
+        EXPECT_EQ(pixel(16, 197), QColor(0, 160, 0)) << "not found yet";
+        EXPECT_EQ(pixel(127, 197), QColor(255, 0, 0));
+        EXPECT_TRUE(windows.Post(home.Handle(), WM_GPS_FOUND, 0, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pixel(16, 197), QColor(0, 255, 0)) << "found";
+
+        const QImage bar = home.grab(QRect(0, 294, 240, 26)).toImage();
+        int light = 0, blue = 0;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x) {
+                const QColor c(bar.pixel(x, y));
+                light += c.red() > 160 && c.green() > 160;  // white, or white smoothed into the blue
+                blue += c == QColor(0, 0, 255);
+            }
+        EXPECT_GT(blue, 240 * 26 * 3 / 4);
+        EXPECT_GT(light, 40) << "the Configuration caption";
+        for (const QWidget* w : home.findChildren<QWidget*>())
+            EXPECT_TRUE(w->styleSheet().isEmpty()) << w->metaObject()->className();
+        EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    });
 }
 
 TEST_F(HomeScreen, UserReturnIsAlreadyFoundAndExitEnds)

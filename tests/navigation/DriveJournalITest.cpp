@@ -199,6 +199,29 @@ TEST_F(DriveFolderTest, CleanFinishWritesATrakTheTrakWindowLoads)
     EXPECT_FALSE(store.Older(got, 1));
 }
 
+// A disk that never lets the writer in: the queue keeps its first points in
+// order, refuses the rest (counted), and an altitude for a refused point
+// attaches to nothing.
+TEST_F(DriveFolderTest, AFullQueueKeepsItsFirstPointsAndCountsTheRest)
+{
+    DriveJournalOptions options;
+    options.syncPeriod = std::chrono::hours(1);  // nothing is taken before Finish
+    CDriveJournal journal(m_dir.Path(), options);
+    constexpr int kRoom = 1024;
+    for (int i = 0; i < kRoom + 6; ++i)
+        journal.Append(Fix(i));
+    journal.SetAltitude(Fix(kRoom + 5).time, 5.0);
+    journal.SetAltitude(Fix(kRoom - 1).time, 6.0);  // not the newest point's time
+    EXPECT_EQ(journal.Overflowed(), 7u);
+    ASSERT_FALSE(journal.Finish().empty());
+    const std::vector<TrakPoint> kept = Driven(m_dir.File("2024-10-15_120000.trk"));
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kRoom));
+    for (int i = 0; i < kRoom; ++i) {
+        ASSERT_DOUBLE_EQ(kept[static_cast<std::size_t>(i)].time, Fix(i).time) << i;
+        ASSERT_EQ(kept[static_cast<std::size_t>(i)].altitude, kNoAltitude) << i;
+    }
+}
+
 // A second instance of the program starting during a drive leaves it alone.
 TEST_F(DriveFolderTest, AJournalUnderWayIsNotRecovered)
 {

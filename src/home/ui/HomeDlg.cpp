@@ -1,6 +1,7 @@
 #include "home/ui/HomeDlg.h"
 
 #include <QMenu>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QToolButton>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/GpsRegistry.h"
+#include "home/ui/HomeButton.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "platform/qt/ModalWindows.h"
@@ -25,12 +27,6 @@ constexpr int kHomePicture = 172;
 const char* const kNotice = "Kelmora";
 const char* const kPortNotSavedText = "Unable to save the GPS port and baud rate in the registry.";
 
-QString ButtonStyle(const QColor& colour)
-{
-    return QStringLiteral("QPushButton { background-color: %1; color: black; font: bold 13px; border: 2px outset grey; }")
-        .arg(colour.name());
-}
-
 }  // namespace
 
 CHomeDlg::CHomeDlg(const HomeContext& context, QWidget* parent) : QDialog(parent), m_context(context)
@@ -39,12 +35,11 @@ CHomeDlg::CHomeDlg(const HomeContext& context, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Dravona"));
     setFixedSize(240, 320);
 
-    m_mainButton = new QPushButton(QStringLiteral("Main Screens"), this);
+    m_mainButton = new CHomeButton(QStringLiteral("Main Screens"), QColor(0, 160, 0), this);
     m_mainButton->setGeometry(12, 193, 105, 66);
     m_mainButton->setDefault(true);
-    m_exitButton = new QPushButton(QStringLiteral("Exit"), this);
+    m_exitButton = new CHomeButton(QStringLiteral("Exit"), QColor(255, 0, 0), this);
     m_exitButton->setGeometry(123, 193, 105, 66);
-    m_exitButton->setStyleSheet(ButtonStyle(QColor(255, 0, 0)));
     connect(m_mainButton, &QPushButton::clicked, this, [this] { PressMainScreens(); });
     connect(m_exitButton, &QPushButton::clicked, this, [this] { PressExit(); });
     ShowButtonColour();
@@ -83,14 +78,22 @@ bool CHomeDlg::Open()
     // windows are not part of this program yet show but cannot be chosen.
     m_menuBar = new QWidget(this);
     m_menuBar->setGeometry(0, 294, 240, 26);
-    m_menuBar->setStyleSheet(QStringLiteral("background-color: rgb(0,0,255);"));
-    auto* configurationButton = new QToolButton(m_menuBar);
+    QPalette blue = m_menuBar->palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    m_menuBar->setPalette(blue);
+    m_menuBar->setAutoFillBackground(true);
+    auto* configurationButton = new CHomeBarButton(m_menuBar);
     configurationButton->setText(QStringLiteral("Configuration"));
-    configurationButton->setStyleSheet(QStringLiteral("color: white; border: none; padding: 2px 6px;"));
     configurationButton->setPopupMode(QToolButton::InstantPopup);
     configurationButton->setGeometry(0, 0, 110, 26);
     auto* configuration = new QMenu(configurationButton);
-    configuration->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
+    QPalette white = configuration->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Text, Qt::black);
+    white.setColor(QPalette::ButtonText, Qt::black);
+    configuration->setPalette(white);
     const struct {
         const char* text;
         int command;
@@ -209,7 +212,7 @@ void CHomeDlg::StartAutoDetect()
 
 void CHomeDlg::ShowButtonColour()
 {
-    m_mainButton->setStyleSheet(ButtonStyle(m_gpsNotFound ? QColor(0, 160, 0) : QColor(0, 255, 0)));
+    m_mainButton->SetColour(m_gpsNotFound ? QColor(0, 160, 0) : QColor(0, 255, 0));
 }
 
 void CHomeDlg::PressMainScreens()

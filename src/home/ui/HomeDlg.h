@@ -15,7 +15,7 @@
 class CGpsInterface;
 class CSettings;
 class CCarSetup;
-class QPushButton;
+class CHomeButton;
 struct NavigationContext;
 namespace platform {
 class Registry;
@@ -93,8 +93,8 @@ private:
 
     HomeContext m_context;
     QImage m_picture;  // decoded once, not at every paint
-    QPushButton* m_mainButton = nullptr;
-    QPushButton* m_exitButton = nullptr;
+    CHomeButton* m_mainButton = nullptr;
+    CHomeButton* m_exitButton = nullptr;
     QWidget* m_menuBar = nullptr;  // the blue bar with the Configuration menu
     bool m_gpsNotFound = true;
     bool m_exitPressed = false;
