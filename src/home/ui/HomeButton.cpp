@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QPolygonF>
 
 namespace {
 
@@ -55,4 +56,10 @@ void CHomeBarButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, text());
+    // The arrow under the caption's end says that a menu drops from it.
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 160));
+    const double right = width() - 2.0;
+    p.drawPolygon(QPolygonF({QPointF(right - 9.0, 17.5), QPointF(right, 17.5), QPointF(right - 4.5, 22.0)}));
 }
