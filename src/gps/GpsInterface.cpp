@@ -124,6 +124,21 @@ void CGpsInterface::SentenceStored(unsigned event, platform::WParam fix)
     Post(m_hUpdateWnd, event, fix);
 }
 
+void CGpsInterface::StoredWhilePaused(unsigned event, platform::WParam fix)
+{
+    if (HoldsHere() && m_hUpdateWnd != platform::kNoWindow)
+        m_pacer.KeepPaused({m_hUpdateWnd, event, fix});
+}
+
+void CGpsInterface::ResumeEvents()
+{
+    if (!HoldsHere())
+        return;
+    m_pacer.ReleasePaused([this](platform::WindowHandle to, const platform::Message* batch, int count) {
+        Deliver(to, batch, count);
+    });
+}
+
 void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform::WParam wParam)
 {
     const bool epochEvent = event == WM_GPS_RMC || event == WM_GPS_GGA || event == WM_GPS_GSV;

@@ -200,11 +200,14 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
     case TM_PAUSE:
         if (!state.paused) {
             state.paused = true;
+            m_pacer.ForgetPaused();
             Post(state.owner, WM_GPS_PAUSED, message.wParam);
         }
         break;
     case TM_RESUME:
         platform::TraceMark("worker: resumed");
+        if (state.paused)
+            ResumeEvents();
         state.paused = false;
         break;
     case TM_AUTODETECT:
