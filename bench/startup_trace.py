@@ -9,14 +9,17 @@ Not part of the test suite: the figures depend on the machine and its load.
 Quote ratios of one run, not absolute times across runs.
 
 usage: bench/startup_trace.py [--dravona build/release/dravona] [--tools DIR]
-           [--runs 5] [--rate 1] [--watch 4] [--display :163] [--keep DIR]
+           [--runs 5] [--rate 1] [--watch 4] [--display :163] [--streaming] [--keep DIR]
   --tools  the folder holding feed_pty.py, nmea_gen.py and framewatch.c
            (default ../shared/peers beside the project)
   --rate   epochs a second, each epoch's 5 sentences spread evenly over it
+  --streaming the receiver sends before the port opens, which it does at a
+           random moment of an epoch (by default the feeder waits for the
+           open and starts with an epoch's first sentence)
   --display a free display number, where an X server (Xvfb) of its own starts
 Run as any user with Xvfb and a C compiler with libX11 and libXext.
 """
-import argparse, os, re, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, os, random, re, shutil, statistics, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -49,10 +52,16 @@ def launch(args, tools, bin_dir, log, run_dir):
                DISPLAY=args.display, NO_AT_BRIDGE="1")
     env.pop("DRAVONA_TRACE", None)
     subprocess.run([args.dravona, "--register"], env=env, check=True, capture_output=True)
-    feeder = subprocess.Popen([sys.executable, os.path.join(tools, "feed_pty.py"), "--group", "line",
-                               "--rate", "%.4f" % (5 * args.rate), "--loop", log],
-                              stdout=subprocess.PIPE, stderr=open(run_dir + "/feed.err", "w"), text=True)
+    # By default the feeder starts with an epoch's first sentence once the
+    # port is opened; streaming, it sends from its own start (what nobody
+    # reads is dropped) and the program opens the port at a random moment
+    # of an epoch, as with a receiver that was on before it.
+    feed = [sys.executable, os.path.join(tools, "feed_pty.py"), "--group", "line",
+            "--rate", "%.4f" % (5 * args.rate), "--loop"] + (["--no-wait"] if args.streaming else []) + [log]
+    feeder = subprocess.Popen(feed, stdout=subprocess.PIPE, stderr=open(run_dir + "/feed.err", "w"), text=True)
     pty = feeder.stdout.readline().strip()
+    if args.streaming:
+        time.sleep(0.5 + random.random() / args.rate)
     with open(run_dir + "/registry", "a") as f:
         f.write("key\tuser\tSoftware\\Kelmora\\Dravona\nnumber\tBaud\t4800\ntext\tPort\tCOM1\n"
                 "key\tuser\tSoftware\\Kelmora\\Dravona\\Ports\ntext\tCOM1\t%s\n" % pty)
@@ -105,9 +114,12 @@ def main():
     ap.add_argument("--rate", type=float, default=1.0)
     ap.add_argument("--watch", type=float, default=4.0)
     ap.add_argument("--display", default=":163")
+    ap.add_argument("--streaming", action="store_true", help="the receiver streams before the port opens")
+    ap.add_argument("--seed", type=int, default=1, help="of the streaming launches' random moments")
     ap.add_argument("--keep", help="keep the runs' folders here")
     args = ap.parse_args()
     args.dravona = os.path.abspath(args.dravona)
+    random.seed(args.seed)
     scratch = tempfile.mkdtemp(prefix="dravona-startup-")
     xserver = None
     try:
@@ -141,8 +153,9 @@ def main():
             load = open("/proc/loadavg").read().split()[:3]
         except OSError:
             load = ["?"]
-        print("# start-up trace: %s, %d launches, %.0f epoch(s)/s, load %s" %
-              (os.path.basename(args.dravona), len(runs), args.rate, " ".join(load)))
+        print("# start-up trace: %s, %d launches, %g epoch(s)/s%s, load %s" %
+              (args.dravona, len(runs), args.rate, ", streaming before the open" if args.streaming else "",
+               " ".join(load)))
         print()
         print("| mark | median ms | min-max | launches |")
         print("|---|---:|---:|---:|")
