@@ -84,6 +84,8 @@ def launch(args, tools, bin_dir, log, run_dir):
         except ProcessLookupError:
             pass
     watch.wait(timeout=30)
+    with open(run_dir + "/start.txt", "w") as f:
+        f.write(out)
     feeder.terminate()
     feeder.wait()
     err.seek(0)
