@@ -7,9 +7,11 @@
 
 #include "app/cli/Commands.h"
 #include "app/ui/TripApp.h"
+#include "platform/StartTrace.h"
 
 int main(int argc, char** argv)
 {
+    platform::TraceMark("main");
     const int status = cli::RunCommand(argc, argv);
     if (status >= 0)
         return status;
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    platform::TraceMark("QApplication made");
     // Qt takes the user's locale; every file and sentence is read and written
     // with a decimal point whatever the country.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,6 +1,7 @@
 #include "display/MainDisplay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "settings/Settings.h"
 #include "display/PressedFeedback.h"
@@ -73,7 +74,12 @@ unsigned CMainDisplay::TakeGpsEvent(unsigned event, platform::WParam fix)
         return kAreaNone;
     }
     unsigned areas = kAreaBand;
-    const unsigned redraw = RedrawEventOf(event);
+    unsigned redraw = RedrawEventOf(event);
+    if (event == WM_GPS_RMC) {
+        const bool valid = known ? reported.fixValid : m_model.gps.IsFixValid();
+        if (valid != std::exchange(m_lastRmcValid, valid))
+            redraw |= kRedrawOnFixChange;
+    }
     if ((UpperScreenOf(m_upperScreen).redrawnBy & redraw) != 0)
         areas |= kAreaUpper;
     if ((LowerScreenOf(m_lowerScreen).redrawnBy & redraw) != 0)

@@ -172,6 +172,7 @@ private:
     bool m_keysOnUpper = true;
     double m_markedSpeed = -1.0;
     int m_noDataTicks = 0;
+    bool m_lastRmcValid = false;  // the fix flag of the last RMC taken
     int m_upperCycleTicks = 0;
     int m_lowerCycleTicks = 0;
 };

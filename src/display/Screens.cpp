@@ -204,7 +204,7 @@ constexpr UpperScreenEntry kNoUpperScreen{0, "", DrawEmptyUpper, kRedrawNever, n
 
 // The lower screens' fourth flag is reserved: no screen uses it.
 constexpr LowerScreenEntry kLowerScreens[] = {
-    {LowerScreen::Satellites, "Satellites", DrawSatellitesLower, kRedrawOnGsv, nullptr, 0},
+    {LowerScreen::Satellites, "Satellites", DrawSatellitesLower, kRedrawOnGsv | kRedrawOnFixChange, nullptr, 0},
     {LowerScreen::Speed, "Speed", DrawSpeedLower, kRedrawOnRmc, SpeedGraphPad, 1},
     {LowerScreen::Altitude, "Altitude", DrawAltitudeLower, kRedrawOnGga, AltitudeGraphPad, 2},
     {LowerScreen::Date, "Date", DrawDateLower, kRedrawOnRmc, nullptr, 4},

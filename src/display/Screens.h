@@ -28,8 +28,16 @@ struct BandMode {
 };
 inline constexpr int kBandModes = 3;
 
-// The GPS events a screen is redrawn on.
-enum RedrawEvent : unsigned { kRedrawNever = 0, kRedrawOnGga = 1, kRedrawOnGsv = 2, kRedrawOnRmc = 4 };
+// The GPS events a screen is redrawn on. kRedrawOnFixChange: an RMC whose
+// fix flag differs from the last RMC's (the bars' colour shows the flag, and
+// a receiver heard from mid-epoch sends its first GSV before any RMC).
+enum RedrawEvent : unsigned {
+    kRedrawNever = 0,
+    kRedrawOnGga = 1,
+    kRedrawOnGsv = 2,
+    kRedrawOnRmc = 4,
+    kRedrawOnFixChange = 8,
+};
 // The RedrawEvent bit of a WM_GPS_* event; 0 for any other.
 unsigned RedrawEventOf(unsigned event);
 

@@ -77,6 +77,33 @@ int CEpochPacer::NapMs(TimePoint now) const
     return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kLongestNap).count());
 }
 
+void CEpochPacer::KeepPaused(const HeldEvent& news)
+{
+    // News for another window makes what was kept for the first one moot.
+    if (m_pausedCount > 0 && m_paused[0].window != news.window)
+        m_pausedCount = 0;
+    // The kind's earlier news gives way and the latest goes to the end, so
+    // the order is that of the sentences last read.
+    int kept = 0;
+    for (int i = 0; i < m_pausedCount; ++i) {
+        if (m_paused[i].event == news.event)
+            continue;
+        m_paused[kept] = m_paused[i];
+        m_pausedAt[kept] = m_pausedAt[i];
+        ++kept;
+    }
+    if (kept == kMaxPaused) {  // a fourth kind: the oldest goes
+        for (int i = 1; i < kMaxPaused; ++i) {
+            m_paused[i - 1] = m_paused[i];
+            m_pausedAt[i - 1] = m_pausedAt[i];
+        }
+        --kept;
+    }
+    m_paused[kept] = news;
+    m_pausedAt[kept] = m_now();
+    m_pausedCount = kept + 1;
+}
+
 CEpochPacer::TimePoint CEpochPacer::HoldDeadline() const
 {
     return std::min(m_heldSince + kMaxEpochHold, m_deliveredAt + kMaxDeliveryGap);

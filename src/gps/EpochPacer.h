@@ -85,6 +85,30 @@ public:
         m_deliveredAt = m_now();
     }
 
+    // While events are paused the worker still reads and parses; the news of
+    // what it read is kept (the latest event of each kind, in the order they
+    // came), so that the resume can hand the window the epoch in hand at once
+    // rather than leave its screens blank until the next sentence: at start
+    // the port test's first sentences are read while the home screen is up.
+    void KeepPaused(const HeldEvent& news);
+    // What was kept no longer counts (the window has heard newer news).
+    void ForgetPaused() { m_pausedCount = 0; }
+    int PausedCount() const { return m_pausedCount; }
+    // Sends the kept news no older than kMaxEpochHold as one epoch, followed
+    // by WM_GPS_EPOCH_END; older news is dropped, as the epoch it belongs to
+    // is over. Nothing is kept afterwards.
+    template <class Deliver>
+    void ReleasePaused(Deliver&& deliver)
+    {
+        const TimePoint now = m_now();
+        for (int i = 0; i < m_pausedCount; ++i) {
+            if (now - m_pausedAt[i] <= kMaxEpochHold)
+                Hold(m_paused[i], deliver);
+        }
+        m_pausedCount = 0;
+        FlushHeld(deliver);
+    }
+
     // When held events must go out at the latest: kMaxEpochHold after the
     // first was held, kMaxDeliveryGap after the last delivery.
     TimePoint HoldDeadline() const;
@@ -108,4 +132,10 @@ private:
     int m_heldCount = 0;
     TimePoint m_heldSince;
     TimePoint m_deliveredAt;  // the last held events went out
+
+    // One of each kind (RMC, GGA, GSV) and the moment it was kept.
+    static constexpr int kMaxPaused = 3;
+    HeldEvent m_paused[kMaxPaused] = {};
+    TimePoint m_pausedAt[kMaxPaused];
+    int m_pausedCount = 0;
 };

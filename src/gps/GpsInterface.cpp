@@ -8,6 +8,7 @@
 
 #include "settings/Settings.h"
 #include "gps/GpsMessages.h"
+#include "platform/StartTrace.h"
 
 CGpsInterface::CGpsInterface(platform::SerialPortOpener& ports, CSettings& settings,
                              platform::WindowTable& windows)
@@ -107,13 +108,35 @@ void CGpsInterface::ParseLine(char* line, bool paused)
 
 void CGpsInterface::RmcSeen()
 {
+    static bool s_traced = false;
+    platform::TraceOnce(s_traced, "worker: first RMC parsed");
     if (m_hRmcWnd != platform::kNoWindow)
         Post(m_hRmcWnd, WM_GPS_RMC_SEEN);
 }
 
 void CGpsInterface::SentenceStored(unsigned event, platform::WParam fix)
 {
+    static bool s_traced[3] = {};
+    const int kind = event == WM_GPS_RMC ? 0 : event == WM_GPS_GGA ? 1 : 2;
+    static const char* const kFirst[3] = {"worker: first RMC event", "worker: first GGA event",
+                                          "worker: first GSV event"};
+    platform::TraceOnce(s_traced[kind], kFirst[kind]);
     Post(m_hUpdateWnd, event, fix);
+}
+
+void CGpsInterface::StoredWhilePaused(unsigned event, platform::WParam fix)
+{
+    if (HoldsHere() && m_hUpdateWnd != platform::kNoWindow)
+        m_pacer.KeepPaused({m_hUpdateWnd, event, fix});
+}
+
+void CGpsInterface::ResumeEvents()
+{
+    if (!HoldsHere())
+        return;
+    m_pacer.ReleasePaused([this](platform::WindowHandle to, const platform::Message* batch, int count) {
+        Deliver(to, batch, count);
+    });
 }
 
 void CGpsInterface::Post(platform::WindowHandle window, unsigned event, platform::WParam wParam)
@@ -142,6 +165,8 @@ void CGpsInterface::FlushHeld()
 
 void CGpsInterface::Deliver(platform::WindowHandle window, const platform::Message* batch, int count)
 {
+    static bool s_traced = false;
+    platform::TraceOnce(s_traced, "worker: first epoch's events delivered");
     m_windows.PostMany(window, batch, count);
 }
 

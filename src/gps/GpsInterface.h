@@ -79,6 +79,10 @@ public:
     // itself; any other caller of ProcessChunk gets each event as its
     // sentence is parsed.
     void SetEpochHolding(bool on);
+    // The events go out again (TM_RESUME): those of the epoch read while
+    // they were paused, if it is still the one in hand, go out at once, when
+    // the calling thread holds events.
+    void ResumeEvents();
     const CEpochEnd& EpochEnd() const { return m_epochEnd; }
     // Feeds bytes as if one read had returned them (also used by ReadStep).
     void ProcessChunk(const char* chunk, int length, bool paused);
@@ -122,6 +126,7 @@ private:
     // The parser's news: events for the windows.
     void RmcSeen() override;
     void SentenceStored(unsigned event, platform::WParam fix) override;
+    void StoredWhilePaused(unsigned event, platform::WParam fix) override;
     // The link lets its port go: the epoch read so far goes out.
     void LinkClosing() override;
     void Post(platform::WindowHandle window, unsigned event, platform::WParam wParam = 0);

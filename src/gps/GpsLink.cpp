@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "gps/NmeaChecksum.h"
 #include "gps/FieldScan.h"
+#include "platform/StartTrace.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ bool CGpsLink::TryPort(int portNumber, int baud)
             return false;
         if (n == 0 && waitMs == 0)
             break;
+        if (count == 0 && n > 0)
+            platform::TraceMark("port test: first bytes");
         count += n;
         found = n > 0 && HasValidSentence(bytes, count, m_interfaceStatus);
     }

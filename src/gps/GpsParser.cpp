@@ -197,6 +197,14 @@ CGpsParser::Verdict CGpsParser::Check(char* line)
     return Verdict::Good;
 }
 
+void CGpsParser::Stored(unsigned event, platform::WParam fix, bool paused)
+{
+    if (paused)
+        m_sink.StoredWhilePaused(event, fix);
+    else
+        m_sink.SentenceStored(event, fix);
+}
+
 void CGpsParser::Parse(bool allSystems, bool paused)
 {
     struct Handler {
@@ -250,8 +258,7 @@ void CGpsParser::ParseGga(bool paused)
     char timeText[9];
     Shape(timeText, "##:##:##", time);
     const std::uint32_t fix = m_store.TakeGga(timeText, altitude);
-    if (!paused)
-        m_sink.SentenceStored(WM_GPS_GGA, fix);
+    Stored(WM_GPS_GGA, fix, paused);
 }
 
 // $GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45*75
@@ -276,8 +283,8 @@ void CGpsParser::ParseGsv(bool paused)
     for (int i = 0; i < blocks * 4; ++i)
         fields[i] = NextField();
     m_store.TakeGpsGsv(number, inView, blocks, fields);
-    if (number == count && !paused)
-        m_sink.SentenceStored(WM_GPS_GSV, 0);
+    if (number == count)
+        Stored(WM_GPS_GSV, 0, paused);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
@@ -311,12 +318,11 @@ void CGpsParser::ParseRmc(bool paused)
     Shape(rmc.dateText, "##/##/##", date);
     bool aged = false;
     const std::uint32_t fix = m_store.TakeRmc(rmc, aged);
-    if (!paused)
-        m_sink.SentenceStored(WM_GPS_RMC, fix);
+    Stored(WM_GPS_RMC, fix, paused);
     // The satellite screens draw on GSV: without this a sky whose every
     // system fell silent would keep its last picture.
-    if (aged && !paused)
-        m_sink.SentenceStored(WM_GPS_GSV, 0);
+    if (aged)
+        Stored(WM_GPS_GSV, 0, paused);
 }
 
 // $GLGSV,3,3,10,83,52,346,29,84,05,307,,1*72
@@ -356,6 +362,6 @@ void CGpsParser::ParseGsvAllSystems(const char* talker, bool paused)
     }
     if (!m_store.TakeSystemGsv(group))
         return;
-    if (haveCount && group.haveNumber && group.number == count && !paused)
-        m_sink.SentenceStored(WM_GPS_GSV, 0);
+    if (haveCount && group.haveNumber && group.number == count)
+        Stored(WM_GPS_GSV, 0, paused);
 }

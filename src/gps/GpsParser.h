@@ -15,6 +15,8 @@ public:
     // The store took a sentence: WM_GPS_GGA or WM_GPS_RMC with its fix,
     // WM_GPS_GSV with 0. Never while paused.
     virtual void SentenceStored(unsigned event, platform::WParam fix) = 0;
+    // The same news while paused: no event goes out for it now.
+    virtual void StoredWhilePaused(unsigned event, platform::WParam fix) = 0;
 
 protected:
     ~CSentenceSink() = default;
@@ -41,6 +43,7 @@ public:
 
 private:
     char* NextField();
+    void Stored(unsigned event, platform::WParam fix, bool paused);
     void ParseGga(bool paused);
     void ParseGsv(bool paused);
     void ParseGsvAllSystems(const char* talker, bool paused);

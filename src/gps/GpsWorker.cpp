@@ -10,6 +10,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "gps/ReceiverRecorder.h"
+#include "platform/StartTrace.h"
 
 namespace {
 
@@ -174,8 +175,10 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
         state.wantOpen = false;
         break;
     case TM_OPEN_PORT:
+        platform::TraceMark("worker: opening the port");
         state.owner = message.wParam;
         state.reading = OpenPort(state.owner);
+        platform::TraceMark(state.reading ? "worker: port passed its test" : "worker: port failed its test");
         state.wantOpen = true;
         state.notFound = !state.reading;
         state.reopenAt = m_link.ReopenAt(std::chrono::steady_clock::now());
@@ -197,10 +200,14 @@ void CGpsInterface::TakeThreadMessage(const platform::Message& message, WorkerSt
     case TM_PAUSE:
         if (!state.paused) {
             state.paused = true;
+            m_pacer.ForgetPaused();
             Post(state.owner, WM_GPS_PAUSED, message.wParam);
         }
         break;
     case TM_RESUME:
+        platform::TraceMark("worker: resumed");
+        if (state.paused)
+            ResumeEvents();
         state.paused = false;
         break;
     case TM_AUTODETECT:

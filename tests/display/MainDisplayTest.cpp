@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "display/DisplayFixture.h"
 #include "gps/GpsMessages.h"
@@ -94,6 +95,54 @@ TEST_F(MainDisplayTest, FixesGoToThePresentTrakAndTheMotionHistory)
     Feed("GPRMC,120001,V,,,,,,,230394,,");
     display.OnRmc();
     EXPECT_EQ(PointsRecorded(), 1) << "a fix that is not valid is not recorded";
+}
+
+// Heard from mid-epoch, a receiver's first GSV comes before any RMC: its
+// bars are drawn yellow, and the RMC that brings the fix turns them green
+// without waiting a whole epoch for the next GSV.
+TEST_F(MainDisplayTest, TheSignalBarsFollowAChangeOfTheFixFlag)
+{
+    const auto bars = [this] {
+        // The bars hang from y = 13; the fills above them are the background.
+        std::vector<Colour> colours;
+        for (const auto& call : lower.Calls("FillRect")) {
+            if (call.rect.top == 13)
+                colours.push_back(call.colour);
+        }
+        return colours;
+    };
+    const Colour kGreen = Rgb(0, 255, 0);
+    const Colour kYellow = Rgb(255, 255, 0);
+    display.ShowLower(LowerScreen::Satellites);
+    Feed("GPGSV,1,1,02,07,90,000,25,12,45,045,40");
+    EXPECT_NE(display.OnGsv() & kAreaLower, 0u);
+    EXPECT_EQ(bars(), (std::vector<Colour>{kYellow, kYellow}));
+
+    const struct {
+        const char* rmc;
+        bool redrawn;
+        Colour colour;
+    } kSteps[] = {
+        {"GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", true, kGreen},
+        {"GPRMC,120001,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", false, 0},
+        {"GPRMC,120002,V,,,,,,,230394,,", true, kYellow},
+        {"GPRMC,120003,V,,,,,,,230394,,", false, 0},
+    };
+    for (const auto& step : kSteps) {
+        lower.calls.clear();
+        Feed(step.rmc);
+        EXPECT_EQ((display.OnRmc() & kAreaLower) != 0, step.redrawn) << step.rmc;
+        if (step.redrawn)
+            EXPECT_EQ(bars(), (std::vector<Colour>{step.colour, step.colour})) << step.rmc;
+        else
+            EXPECT_TRUE(lower.calls.empty()) << step.rmc;
+    }
+
+    // Another lower screen is not redrawn by the change.
+    display.ShowLower(LowerScreen::Altitude);
+    lower.calls.clear();
+    Feed("GPRMC,120004,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+    EXPECT_EQ(display.OnRmc() & kAreaLower, 0u);
 }
 
 TEST_F(MainDisplayTest, SatelliteEventDrawsTheStoredSky)

@@ -244,3 +244,81 @@ TEST(EpochPacer, AnEventForAnotherWindowSendsThoseHeldFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// News kept while paused, each kept at its moment, then released at another.
+struct PausedCase {
+    const char* name;
+    std::vector<std::pair<int, CEpochPacer::HeldEvent>> kept;  // ms, news
+    int releasedMs;
+    std::vector<unsigned> events;  // delivered, the epoch's end included; empty: no delivery
+    std::vector<platform::WParam> wParams;
+};
+
+const PausedCase kPausedCases[] = {
+    {"the port test's epoch goes out at the resume",
+     {{0, {kWindow, WM_GPS_RMC, 5}}, {200, {kWindow, WM_GPS_GGA, 6}}},
+     250,
+     {WM_GPS_RMC, WM_GPS_GGA, WM_GPS_EPOCH_END},
+     {5, 6, 0}},
+    {"a later sentence of a kind replaces the earlier and takes its place in the order",
+     {{0, {kWindow, WM_GPS_RMC, 5}}, {200, {kWindow, WM_GPS_GSV, 0}}, {1000, {kWindow, WM_GPS_RMC, 9}}},
+     1100,
+     {WM_GPS_GSV, WM_GPS_RMC, WM_GPS_EPOCH_END},
+     {0, 9, 0}},
+    {"news older than an epoch's hold is over and dropped",
+     {{0, {kWindow, WM_GPS_RMC, 5}}, {900, {kWindow, WM_GPS_GSV, 0}}},
+     1500,
+     {WM_GPS_GSV, WM_GPS_EPOCH_END},
+     {0, 0}},
+    {"nothing recent: no delivery and no epoch end", {{0, {kWindow, WM_GPS_RMC, 5}}}, 5000, {}, {}},
+    {"nothing kept: no delivery", {}, 0, {}, {}},
+    {"news for another window replaces what was kept for the first",
+     {{0, {kWindow, WM_GPS_RMC, 5}}, {10, {kOtherWindow, WM_GPS_GGA, 6}}},
+     20,
+     {WM_GPS_GGA, WM_GPS_EPOCH_END},
+     {6, 0}},
+};
+
+}  // namespace
+
+TEST(EpochPacer, NewsReadWhilePausedGoesOutAsOneEpochWhenReleased)
+{
+    for (const PausedCase& c : kPausedCases) {
+        CEpochPacer pacer(&FakeNow);
+        Deliveries deliveries;
+        for (const auto& [ms, news] : c.kept) {
+            g_now = At(ms);
+            pacer.KeepPaused(news);
+        }
+        EXPECT_TRUE(deliveries.made.empty()) << c.name << ": keeping sends nothing";
+        g_now = At(c.releasedMs);
+        pacer.ReleasePaused(deliveries);
+        EXPECT_EQ(pacer.PausedCount(), 0) << c.name;
+        EXPECT_EQ(pacer.HeldCount(), 0) << c.name;
+        if (c.events.empty()) {
+            EXPECT_TRUE(deliveries.made.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(deliveries.made.size(), 1u) << c.name;
+        EXPECT_EQ(deliveries.made[0].events, c.events) << c.name;
+        EXPECT_EQ(deliveries.made[0].wParams, c.wParams) << c.name;
+        // Released once: a second release finds nothing.
+        pacer.ReleasePaused(deliveries);
+        EXPECT_EQ(deliveries.made.size(), 1u) << c.name;
+    }
+}
+
+TEST(EpochPacer, ForgottenNewsIsNotReleased)
+{
+    CEpochPacer pacer(&FakeNow);
+    Deliveries deliveries;
+    g_now = At(0);
+    pacer.KeepPaused({kWindow, WM_GPS_RMC, 5});
+    pacer.KeepPaused({kWindow, WM_GPS_GSV, 0});
+    EXPECT_EQ(pacer.PausedCount(), 2);
+    pacer.ForgetPaused();
+    pacer.ReleasePaused(deliveries);
+    EXPECT_TRUE(deliveries.made.empty());
+}

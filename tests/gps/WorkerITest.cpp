@@ -271,6 +271,50 @@ TEST_F(WorkerITest, OpenResultWaitsForARegisteredWindowThenSentencesFlowAfterRes
     EXPECT_NEAR(m_gps.GetAltitude(), 545.4, 1e-3);
 }
 
+TEST_F(WorkerITest, TheEpochReadWhilePausedGoesOutAtTheResume)
+{
+    // The receiver stops once the port has passed its test: every sentence
+    // it sent was read while paused, so any event after the resume is the
+    // epoch in hand, which the window would otherwise never hear of.
+    std::atomic<bool> found{false};
+    std::thread receiver([&] {
+        while (!found) {
+            if (m_pty3.SlaveBaud() == 4800)
+                m_pty3.Send(kEpoch);
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    Start();
+    Post(TM_OPEN_PORT, m_owner.Handle());
+    Post(TM_REGISTER, m_home.Handle(), 0);
+    const bool opened = Got(m_home, WM_GPS_FOUND);
+    found = true;
+    receiver.join();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(m_owner.Messages().empty()) << "paused: no sentence events yet";
+
+    Post(TM_RESUME, m_owner.Handle());
+    ASSERT_TRUE(Got(m_owner, WM_GPS_EPOCH_END));
+    std::vector<unsigned> ids;
+    for (const platform::Message& m : m_owner.Messages())
+        ids.push_back(m.id);
+    EXPECT_EQ(ids, (std::vector<unsigned>{WM_GPS_GGA, WM_GPS_RMC, WM_GPS_EPOCH_END}));
+    FixSnapshot fix;
+    ASSERT_TRUE(m_gps.GetFix(First(m_owner, WM_GPS_RMC).wParam, fix));
+    EXPECT_TRUE(fix.fixValid);
+    EXPECT_STREQ(fix.timeText, "12:35:19");
+
+    // Released once: the next pause and resume have nothing new to tell.
+    m_owner.Clear();
+    Post(TM_PAUSE, kPauseUser);
+    ASSERT_TRUE(Got(m_owner, WM_GPS_PAUSED));
+    Post(TM_RESUME, m_owner.Handle());
+    Post(TM_PAUSE, kPauseUser);
+    ASSERT_TRUE(WaitUntil([&] { return m_owner.Count(WM_GPS_PAUSED) == 2; }, 3s));
+    EXPECT_EQ(m_owner.Count(WM_GPS_RMC), 0);
+    EXPECT_EQ(m_owner.Count(WM_GPS_EPOCH_END), 0);
+}
+
 TEST_F(WorkerITest, PauseIsAcknowledgedOnceAndStopsOnlyTheSentenceEvents)
 {
     Receiver receiver(m_pty3, 4800);

@@ -27,6 +27,7 @@
 #include "navigation/DriveKeeping.h"
 #include "navigation/RouteFollower.h"
 #include "platform/CachedPower.h"
+#include "platform/StartTrace.h"
 #include "platform/posix/AlsaSound.h"
 #include "platform/posix/FileRegistry.h"
 #include "platform/posix/StderrUi.h"
@@ -74,6 +75,7 @@ bool CTripApp::InitInstance()
         m_exitCode = 1;
         return false;
     }
+    platform::TraceMark("settings loaded");
     const std::string installDir =
         registry.QueryText(platform::RegistryRoot::LocalMachine, kMachineKey, "InstallDir").value_or(".");
     globals.gps.SetDiagnostics(&registry, &clock, installDir + "/TrakDiag.txt");
@@ -83,6 +85,7 @@ bool CTripApp::InitInstance()
     const std::unique_ptr<CDriveJournal> journal = StartDriveKeeping(registry, installDir);
     const std::unique_ptr<CReceiverRecorder> recorder = StartReceiverRecording(registry, installDir, std::time(nullptr));
     globals.gps.SetRecorder(recorder.get());
+    platform::TraceMark("drives counted, journal and recorder started");
 
     CReplayFeeder feeder;
     if (!m_options.replayLog.empty()) {
@@ -146,8 +149,10 @@ bool CTripApp::InitInstance()
     };
     {
         auto resources = std::make_unique<CDisplayResources>();
+        platform::TraceMark("display resources made");
         {
             CMainDisplayDlg dlg(model, *resources, globals.gps, home, workers);
+            platform::TraceMark("main display made");
             qtUi.SetParent(&dlg);
             dlg.SetEnterOnFound(m_options.mainScreens);
             dlg.Display().ShowUpper(m_options.screens[0]);

@@ -21,6 +21,7 @@
 #include "gps/GpsInterface.h"
 #include "gps/GpsMessages.h"
 #include "home/ui/HomeDlg.h"
+#include "platform/StartTrace.h"
 #include "platform/Ui.h"
 #include "platform/qt/ChangedParts.h"
 #include "platform/qt/ModalWindows.h"
@@ -121,12 +122,14 @@ void CMainDisplayDlg::ShowFullScreen()
 
 void CMainDisplayDlg::StartUp()
 {
+    platform::TraceMark("main display shown");
     if (m_workers.initLocalTimeOffset)
         m_workers.initLocalTimeOffset();
     m_receiver = std::make_unique<platform::QtWindowReceiver>(this, m_home.windows);
     m_hOwnWnd = m_receiver->Handle();
     if (m_workers.loadLastFiles)
         m_workers.loadLastFiles();
+    platform::TraceMark("time offset and last files loaded");
     if (m_pGpsThread == nullptr) {
         CGpsInterface& gps = m_gps;
         if (m_gpsThread.Start([&gps](platform::MessageQueue& queue) { return gps.RunWorker(queue); }))
@@ -197,6 +200,10 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
             changed += platform::ChangedParts(AreaImage(area), m_shown[area]).translated(place.topLeft());
         else
             changed += place;
+    }
+    if ((m_pendingAreas & kAreaLower) != 0 && m_gps.IsFixValid()) {
+        static bool s_traced = false;
+        platform::TraceOnce(s_traced, "lower area drawn with a fix");
     }
     m_pendingAreas = 0;
     if (changed.isEmpty())
@@ -341,6 +348,7 @@ void CMainDisplayDlg::LeaveProgram()
 
 void CMainDisplayDlg::EnterMainScreens()
 {
+    platform::TraceMark("main screens entered");
     if (m_pGpsThread != nullptr)
         m_pGpsThread->Post(TM_RESUME, m_hOwnWnd, 0);
     if (m_workers.startOnMainScreens)
@@ -459,6 +467,8 @@ void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPa
 
 void CMainDisplayDlg::PutRegion(const QRegion& region)
 {
+    static bool s_traced = false;
+    platform::TraceOnce(s_traced, "main screens' first put");
     ++m_paintCount;
     for (const QRect& r : region - AreasRegion())
         m_direct->FillBlack(r);

@@ -14,6 +14,7 @@
 #include "gps/GpsRegistry.h"
 #include "home/ui/HomeButton.h"
 #include "platform/Registry.h"
+#include "platform/StartTrace.h"
 #include "platform/Ui.h"
 #include "platform/qt/ModalWindows.h"
 #include "platform/qt/QtSurface.h"
@@ -43,6 +44,7 @@ CHomeDlg::CHomeDlg(const HomeContext& context, QWidget* parent) : QDialog(parent
     connect(m_mainButton, &QPushButton::clicked, this, [this] { PressMainScreens(); });
     connect(m_exitButton, &QPushButton::clicked, this, [this] { PressExit(); });
     ShowButtonColour();
+    platform::TraceMark("home screen made");
 }
 
 CHomeDlg::~CHomeDlg() = default;
@@ -55,6 +57,7 @@ int CHomeDlg::Run()
     // start after the answer and wait for ever.
     if (m_exitPressed)
         return kExit;
+    platform::TraceMark("home screen opened");
     return exec();
 }
 
@@ -152,6 +155,7 @@ bool CHomeDlg::event(QEvent* e)
 
 void CHomeDlg::OnGpsFound(platform::WParam code)
 {
+    platform::TraceMark("home screen: receiver found");
     // Code 1: the search found the receiver and the settings now name it;
     // kept, so the next start opens it at once.
     if (code == 1)
@@ -243,6 +247,8 @@ void CHomeDlg::PressExit()
 
 void CHomeDlg::paintEvent(QPaintEvent* e)
 {
+    static bool s_traced = false;
+    platform::TraceOnce(s_traced, "home screen's first paint");
     QPainter p(this);
     // One rectangle of the region at a time: filled and copied under a region
     // of several rectangles, the picture would be blended span by span on
