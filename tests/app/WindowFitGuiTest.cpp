@@ -135,6 +135,11 @@ public:  // the table of windows below reaches in
                         return;
                     }
                     ExpectOnScreen(popup, menu);
+                    // A bar's menu opens over its window, not below it.
+                    const QWidget* window = popup->parentWidget()->window();
+                    EXPECT_LE(popup->frameGeometry().bottom(), window->frameGeometry().bottom())
+                        << menu << ": " << Text(popup->frameGeometry()) << " below its window "
+                        << Text(window->frameGeometry());
                     for (QAction* item : static_cast<QMenu*>(popup)->actions())
                         EXPECT_TRUE(Screen().contains(static_cast<QMenu*>(popup)->actionGeometry(item).translated(
                             popup->mapToGlobal(QPoint(0, 0)))))

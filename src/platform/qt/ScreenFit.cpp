@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,7 +80,19 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event)
     if (widget->windowType() == Qt::Popup) {
         // A menu stays by its button, only pulled inside.
         const QRect area = AvailableArea(widget);
-        const QRect frame = widget->frameGeometry();
+        QRect frame = widget->frameGeometry();
+        // The menus of a bar along a window's bottom open upwards, over the
+        // window, rather than below it where a larger screen has room.
+        if (const auto* button = qobject_cast<const QToolButton*>(widget->parentWidget())) {
+            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QWidget* window = button->window();
+            const int windowBottom = window->mapToGlobal(QPoint(0, window->height())).y();
+            if (frame.top() >= at.bottom() && windowBottom - at.bottom() <= 2 &&
+                at.top() - frame.height() >= area.top()) {
+                frame.moveBottom(at.top() - 1);
+                widget->move(frame.topLeft());
+            }
+        }
         if (!area.contains(frame)) {
             const QRect placed = PlaceInside(frame.size(), frame, area);
             widget->move(placed.topLeft());
