@@ -128,18 +128,22 @@ public:  // the table of windows below reaches in
                 if (button->menu() == nullptr || !button->isVisible())
                     continue;
                 const std::string menu = what + " menu " + button->text().toStdString();
-                QTimer::singleShot(0, &host, [menu] {
+                QTimer::singleShot(0, &host, [menu, button] {
                     QWidget* popup = QApplication::activePopupWidget();
                     if (popup == nullptr) {
                         ADD_FAILURE() << menu << ": did not open";
                         return;
                     }
                     ExpectOnScreen(popup, menu);
-                    // A bar's menu opens over its window, not below it.
-                    const QWidget* window = popup->parentWidget()->window();
-                    EXPECT_LE(popup->frameGeometry().bottom(), window->frameGeometry().bottom())
-                        << menu << ": " << Text(popup->frameGeometry()) << " below its window "
-                        << Text(window->frameGeometry());
+                    // A bar's menu opens over its window, not below it, where
+                    // the screen has room above its button.
+                    const QWidget* window = button->window();
+                    const int roomAbove = button->mapToGlobal(QPoint(0, 0)).y() - Screen().top();
+                    if (popup->frameGeometry().height() <= roomAbove) {
+                        EXPECT_LE(popup->frameGeometry().bottom(), window->frameGeometry().bottom())
+                            << menu << ": " << Text(popup->frameGeometry()) << " below its window "
+                            << Text(window->frameGeometry());
+                    }
                     for (QAction* item : static_cast<QMenu*>(popup)->actions())
                         EXPECT_TRUE(Screen().contains(static_cast<QMenu*>(popup)->actionGeometry(item).translated(
                             popup->mapToGlobal(QPoint(0, 0)))))

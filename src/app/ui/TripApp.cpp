@@ -35,6 +35,7 @@
 #include "platform/posix/TermiosSerial.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/ScreenFit.h"
+#include "platform/qt/WindowTrace.h"
 
 // The data files last used, each through its own loader, in this order.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui)
@@ -105,6 +106,7 @@ bool CTripApp::InitInstance()
 
     // Every window and menu kept inside the screen, however small the panel.
     platform::ScreenFitter::Install();
+    platform::WindowTrace::InstallIfAsked();
 
     // Dialogs in light grey with black text.
     QPalette palette = QApplication::palette();
@@ -158,8 +160,14 @@ bool CTripApp::InitInstance()
             dlg.Display().ShowLower(m_options.screens[1]);
             dlg.Display().SetBandMode(m_options.screens[2]);
             dlg.SetFullScreen(m_options.fullScreen);
-            if (m_options.fullScreen)
+            if (m_options.fullScreen) {
+                // The window keeps its 240 x 320 size off full screen; a Wayland
+                // compositor's full-screen size is bounded by the window's
+                // limits, so they are lifted for it to take the whole output.
+                dlg.setMinimumSize(240, 320);
+                dlg.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
                 dlg.setWindowState(Qt::WindowFullScreen);
+            }
             CStopSignals stopSignals([&dlg] { dlg.RequestExit(); });
             if (m_options.quitAfter > 0)
                 QTimer::singleShot(static_cast<int>(m_options.quitAfter * 1000), &dlg, [&dlg] { dlg.RequestExit(); });
