@@ -162,6 +162,7 @@ public:  // the table of windows below reaches in
 
     const bool app = (testsupport::QtApp(), true);
     testsupport::ScratchDir dir;
+    std::string deepFolder;
     platform::NoSerialPorts ports;
     platform::WindowTable windows;
     testsupport::FakeClock clock;
@@ -235,7 +236,8 @@ TEST_F(WindowFit, EveryWindowLiesInsideTheScreen)
         {"save file",
          [](WindowFit& t) {
              std::string path;
-             t.qtUi.ChooseSaveFile({"GPX (*.gpx)|*.gpx||", "gpx", "Dravona.gpx", t.dir.Path()}, path);
+             // A folder deep enough that its path is far wider than the panel.
+             t.qtUi.ChooseSaveFile({"GPX (*.gpx)|*.gpx||", "gpx", "Dravona.gpx", t.deepFolder}, path);
          }},
     };
     // A folder full enough to scroll, with a long name in it.
@@ -243,6 +245,8 @@ TEST_F(WindowFit, EveryWindowLiesInsideTheScreen)
         std::ofstream(dir.File("drive-" + std::to_string(i) + ".trk")) << "x";
     std::ofstream(dir.File("a-drive-with-a-name-far-longer-than-any-panel-is-wide.trk")) << "x";
     std::filesystem::create_directory(dir.File("older"));
+    deepFolder = dir.File("drives-kept-from-the-summer-holiday/the-long-way-round-by-the-coast");
+    std::filesystem::create_directories(deepFolder);
     for (const auto& w : kWindows)
         Check(w.name, [this, &w] { w.run(*this); });
     for (const char* name : {"gps-setup", "colour-setup", "displays"}) {
@@ -285,6 +289,17 @@ TEST_F(WindowFit, FilePickerListsTheKindAndWalksFolders)
     name->setText("evening drive");
     save.Finish();
     EXPECT_EQ(save.ChosenPath().toStdString(), dir.File("evening drive.gpx"));
+
+    // However long the folder's path, the window keeps the width it is given.
+    const std::string deep = dir.File("drives-kept-from-the-summer-holiday-by-the-long-way-round-along-the-coast");
+    std::filesystem::create_directory(deep);
+    platform::FilePicker far({"GPX (*.gpx)|*.gpx||", "gpx", "Dravona.gpx", deep}, platform::FilePicker::Mode::Save,
+                             &host);
+    const QSize given = platform::FilePickerSize(Screen().size());
+    far.resize(given);
+    far.show();
+    EXPECT_EQ(far.size(), given);
+    far.hide();
 
     EXPECT_EQ(platform::PatternsOfDeviceFilter("Trak (*.trk)|*.trk|All (*.*)|*.*||"), (QStringList{"*.trk", "*.*"}));
     EXPECT_EQ(platform::PatternsOfDeviceFilter(""), QStringList{});

@@ -69,6 +69,9 @@ FilePicker::FilePicker(const FileWindowRequest& request, Mode mode, QWidget* par
     layout->setSpacing(4);
     m_place = new QLabel(this);
     m_place->setTextFormat(Qt::PlainText);
+    // A long path must not widen the window past a small panel: the label
+    // takes the width it is given and shows the path's end (ShowPlace).
+    m_place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_place);
     m_list = new QListWidget(this);
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 30px; }"));
@@ -118,8 +121,7 @@ void FilePicker::OpenFolder(const QString& path)
 void FilePicker::Fill()
 {
     m_list->clear();
-    m_place->setText(m_folder.absolutePath());
-    m_place->setToolTip(m_folder.absolutePath());
+    ShowPlace();
     if (!m_folder.isRoot())
         m_list->addItem(kUp);
     const QFileInfoList folders =
@@ -130,9 +132,20 @@ void FilePicker::Fill()
     for (const QFileInfo& f : files)
         m_list->addItem(f.fileName());
     m_finish->setEnabled(m_mode == Mode::Save || !files.isEmpty());
-    // The label is as wide as the window: the end of a long path is what tells.
-    m_place->setText(m_place->fontMetrics().elidedText(m_folder.absolutePath(), Qt::ElideLeft,
-                                                       std::max(40, width() - 8)));
+}
+
+void FilePicker::ShowPlace()
+{
+    // The end of a long path is what tells one folder from another.
+    const QString path = m_folder.absolutePath();
+    m_place->setText(m_place->fontMetrics().elidedText(path, Qt::ElideLeft, std::max(40, m_place->width())));
+    m_place->setToolTip(path);
+}
+
+void FilePicker::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    ShowPlace();
 }
 
 QStringList FilePicker::Rows() const

@@ -35,8 +35,12 @@ public:
     // Takes the name field (Save) or the picked row (Open), as the button would.
     void Finish();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void Fill();
+    void ShowPlace();
     void OnTapped(QListWidgetItem* item);
     QString PathOfName(const QString& name) const;
     void ShowReason(const QString& why);
