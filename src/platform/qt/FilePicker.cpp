@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScroller>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,10 +73,9 @@ FilePicker::FilePicker(const FileWindowRequest& request, Mode mode, QWidget* par
     m_place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_place);
     m_list = new QListWidget(this);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 30px; }"));
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // A finger drags the list; a scroll bar is too thin to hit on a small panel.
-    QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
+    // Rows and a scroll bar a finger can hit; Qt's are made for a mouse.
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 30px; }"
+                                         "QScrollBar:vertical { width: 26px; }"));
     layout->addWidget(m_list, 1);
     if (mode == Mode::Save) {
         m_name = new QLineEdit(name, this);
