@@ -136,9 +136,16 @@ def main():
 
         kiosk_env = dict(env, WLR_BACKENDS="x11", WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1",
                          QT_QPA_PLATFORM="wayland", DRAVONA_UI="stderr", DRAVONA_TRACE_WINDOWS="1")
-        # The command the README gives for a kiosk, with a replayed receiver.
-        cage = subprocess.Popen(run_as + ["cage", "--", program, "--fullscreen", "--main-screens",
-                                          "--replay", log, "--rate", "5"],
+        # Under the address sanitizer, Qt's Wayland plugins leave allocations
+        # behind in modules unloaded before the leak check, which no
+        # suppression can name; the program's own leaks are checked by the
+        # offscreen end-to-end tests.
+        kiosk_env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        # The command the README gives for a kiosk, with a replayed receiver;
+        # cage ends with 0 whatever its client did, so a shell reports how the
+        # program ended.
+        cage = subprocess.Popen(run_as + ["cage", "--", "/bin/sh", "-c", '"$@"; echo "dravona: exited $?"', "sh",
+                                          program, "--fullscreen", "--main-screens", "--replay", log, "--rate", "5"],
                                 env=kiosk_env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         children.append(cage)
         lines = Lines(cage.stdout)
@@ -173,8 +180,10 @@ def main():
         lines.wait_for(r"dravona: window CMainDisplayDlg %s screen %s full" % (size, size),
                        "the main screens again after Return")
 
-        # A stop signal ends the program, and cage with its one client.
+        # A stop signal ends the program as an orderly exit, and cage with its one client.
         os.kill(pid, signal.SIGTERM)
+        status = lines.wait_for(r"dravona: exited (\d+)", "the program's end").group(1)
+        assert status == "0", "the program ended with status " + status
         assert cage.wait(timeout=STEP_LIMIT) == 0, "cage ended with %s" % cage.returncode
         print("the kiosk under cage: full screen, tap and key reached the program, stopped cleanly")
         return 0
