@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The program as a kiosk under cage: full screen on the compositor's output,
 a tap on the main screens' home zone brings the home screen, a key on it goes
-back, and a stop signal ends program and compositor.
+back, and a tap on its Exit ends program and compositor.
 
 cage's headless backend takes no injected input in the version Debian ships
 (no virtual-pointer protocol, no headless input devices), so cage runs on its
@@ -18,7 +18,6 @@ import pwd
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -55,15 +54,10 @@ class Lines:
     def __init__(self, stream):
         self.stream = stream
         self.buffer = b""
-        self.seen = []
 
     def wait_for(self, pattern, what):
+        """The first line from here on that matches; the lines before it are passed."""
         regex = re.compile(pattern)
-        for line in self.seen:
-            match = regex.search(line)
-            if match:
-                self.seen.remove(line)
-                return match
         deadline = time.monotonic() + STEP_LIMIT
         while True:
             while b"\n" in self.buffer:
@@ -73,7 +67,6 @@ class Lines:
                 match = regex.search(line)
                 if match:
                     return match
-                self.seen.append(line)
             left = deadline - time.monotonic()
             ready, _, _ = select.select([self.stream], [], [], max(left, 0))
             if not ready:
@@ -135,7 +128,8 @@ def main():
         env["DISPLAY"] = ":" + number
 
         kiosk_env = dict(env, WLR_BACKENDS="x11", WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1",
-                         QT_QPA_PLATFORM="wayland", DRAVONA_UI="stderr", DRAVONA_TRACE_WINDOWS="1")
+                         QT_QPA_PLATFORM="wayland", DRAVONA_UI="stderr",
+                         DRAVONA_TRACE_WINDOWS="1")
         # Under the address sanitizer, Qt's Wayland plugins leave allocations
         # behind in modules unloaded before the leak check, which no
         # suppression can name; the program's own leaks are checked by the
@@ -144,13 +138,13 @@ def main():
         # The command the README gives for a kiosk, with a replayed receiver;
         # cage ends with 0 whatever its client did, so a shell reports how the
         # program ended.
-        cage = subprocess.Popen(run_as + ["cage", "--", "/bin/sh", "-c", '"$@"; echo "dravona: exited $?"', "sh",
+        cage = subprocess.Popen(run_as + ["cage", "-d", "--", "/bin/sh", "-c", '"$@"; echo "dravona: exited $?"', "sh",
                                           program, "--fullscreen", "--main-screens", "--replay", log, "--rate", "5"],
                                 env=kiosk_env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         children.append(cage)
         lines = Lines(cage.stdout)
 
-        pid = int(lines.wait_for(r"dravona: trace pid (\d+) platform wayland", "the program on Wayland").group(1))
+        lines.wait_for(r"dravona: trace pid \d+ platform wayland", "the program on Wayland")
         # cage's output is an X window; sized to the panel, its size is the output's.
         # It has no title to be found by; it is the one window under the
         # pointer, which starts in the middle of the screen.
@@ -168,21 +162,39 @@ def main():
         # The home zone is the top right corner of the 240 x 320 picture,
         # which sits in the middle of the full-screen window.
         left, top = (OUTPUT[0] - 240) // 2, (OUTPUT[1] - 320) // 2
-        tap = (left + 230, top + 10)
-        subprocess.run(["xdotool", "mousemove", str(tap[0]), str(tap[1]), "click", "1"], env=env, check=True,
-                       timeout=STEP_LIMIT)
-        lines.wait_for(r"dravona: press CMainDisplayDlg at %d,%d on CMainDisplayDlg" % tap,
-                       "the tap landing at %d,%d" % tap)
-        lines.wait_for(r"dravona: window CHomeDlg 240x320", "the home screen after a tap on the home zone")
+        home_zone = (left + 230, top + 10)
+
+        def tap(x, y):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True,
+                           timeout=STEP_LIMIT)
+
+        tap(*home_zone)
+        lines.wait_for(r"dravona: press CMainDisplayDlg at %d,%d on CMainDisplayDlg$" % home_zone,
+                       "the tap landing at %d,%d" % home_zone)
+        lines.wait_for(r"dravona: window CHomeDlg 240x320 ", "the home screen after a tap on the home zone")
 
         # Return is the home screen's default button, "Main Screens".
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True, timeout=STEP_LIMIT)
         lines.wait_for(r"dravona: window CMainDisplayDlg %s screen %s full" % (size, size),
                        "the main screens again after Return")
 
-        # A stop signal ends the program as an orderly exit, and cage with its one client.
-        os.kill(pid, signal.SIGTERM)
-        status = lines.wait_for(r"dravona: exited (\d+)", "the program's end").group(1)
+        # Back home, and a tap on Exit there: cage centres the 240 x 320
+        # home screen on its output, and the button lies at (123, 193) in
+        # it, 105 x 66. With a title bar drawn on it (cage without -d) the
+        # tap would land elsewhere: nothing may be added around a window
+        # that is to fit a 240 x 320 panel.
+        # Two taps on one spot within Qt's double-click time are a double
+        # tap, which the main screens take as one: a tap on the black margin
+        # first, which does nothing.
+        tap(10, 10)
+        lines.wait_for(r"dravona: press CMainDisplayDlg at 10,10 on CMainDisplayDlg$", "the tap on the margin")
+        tap(*home_zone)
+        lines.wait_for(r"dravona: press CMainDisplayDlg at %d,%d on CMainDisplayDlg$" % home_zone,
+                       "the second tap on the home zone")
+        lines.wait_for(r"dravona: window CHomeDlg 240x320 ", "the home screen after a second tap")
+        tap(left + 123 + 52, top + 193 + 33)
+        lines.wait_for(r"dravona: press CHomeDlg at 175,226 on QPushButton 'Exit'", "the tap on Exit")
+        status = lines.wait_for(r"dravona: exited (\d+)", "the program's end after Exit").group(1)
         assert status == "0", "the program ended with status " + status
         assert cage.wait(timeout=STEP_LIMIT) == 0, "cage ended with %s" % cage.returncode
         print("the kiosk under cage: full screen, tap and key reached the program, stopped cleanly")

@@ -50,21 +50,27 @@ bool WindowTrace::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Resize) && widget->isWindow()) {
+    if ((type == QEvent::Show || type == QEvent::Resize || type == QEvent::WindowStateChange) && widget->isWindow()) {
         const QScreen* screen = widget->screen();
         const QSize room = screen != nullptr ? screen->geometry().size() : QSize();
         std::fprintf(stderr, "dravona: window %s %dx%d screen %dx%d%s\n", NameOf(widget).constData(), widget->width(),
-                     widget->height(), room.width(), room.height(), widget->isFullScreen() ? " full" : "");
-    } else if (type == QEvent::MouseButtonPress && event != m_lastPress) {
-        // A press a widget ignores goes on to its parents: the first one it reached is where it landed.
-        m_lastPress = event;
+                     widget->height(), room.width(), room.height(),
+                     widget->isFullScreen() ? " full" : "");
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QWidget* window = widget->window();
         const QPoint at = widget->mapTo(window, press->position().toPoint());
+        // A press a widget ignores goes on to its parents: where it landed
+        // is the deepest widget under it.
+        const QWidget* deepest = window->childAt(at);
+        if (widget != (deepest != nullptr ? deepest : window))
+            return false;
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
-        std::fprintf(stderr, "dravona: press %s at %d,%d on %s%s\n", NameOf(window).constData(), at.x(), at.y(),
+        // The second press of a double tap comes as a double click, not a press.
+        std::fprintf(stderr, "dravona: press %s at %d,%d on %s%s%s\n", NameOf(window).constData(), at.x(), at.y(),
                      NameOf(widget).constData(),
-                     button != nullptr ? (" '" + button->text().toUtf8() + "'").constData() : "");
+                     button != nullptr ? (" '" + button->text().toUtf8() + "'").constData() : "",
+                     type == QEvent::MouseButtonDblClick ? " double" : "");
     }
     std::fflush(stderr);
     return false;
