@@ -76,6 +76,10 @@ FilePicker::FilePicker(const FileWindowRequest& request, Mode mode, QWidget* par
     // Rows and a scroll bar a finger can hit; Qt's are made for a mouse.
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 30px; }"
                                          "QScrollBar:vertical { width: 26px; }"));
+    // A long name wraps onto a second line rather than running off the side.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     layout->addWidget(m_list, 1);
     if (mode == Mode::Save) {
         m_name = new QLineEdit(name, this);
