@@ -7,6 +7,7 @@ APT_PACKAGES := cmake ninja-build g++ pkg-config make \
 	libsndfile1-dev libasound2-dev \
 	libpugixml-dev gpsbabel \
 	fonts-liberation fontconfig procps gpsd xvfb xauth \
+	cage qt6-wayland xwayland xdotool \
 	dpkg-dev desktop-file-utils python3
 
 BUILD      := build/release

@@ -58,7 +58,7 @@ QMenu* CBlueMenuBar::AddMenu(const QString& text, const QKeySequence& opener)
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->setStyleSheet(QStringLiteral("QMenu { background-color: white; color: black; }"
-                                       "QMenu::item { padding: 5px 16px 5px 24px; }"
+                                       "QMenu::item { padding: 5px 8px 5px 18px; }"
                                        "QMenu::item:selected { background-color: rgb(0,0,160); color: white; }"));
     button->setMenu(menu);
     auto* shortcut = new QShortcut(opener, m_window);

@@ -35,6 +35,8 @@
 #include "platform/posix/SystemClock.h"
 #include "platform/posix/TermiosSerial.h"
 #include "platform/qt/QtUi.h"
+#include "platform/qt/ScreenFit.h"
+#include "platform/qt/WindowTrace.h"
 
 // The data files last used, each through its own loader, in this order.
 void LoadLastFiles(CGlobals& g, platform::Ui& ui)
@@ -104,6 +106,10 @@ bool CTripApp::InitInstance()
         if (globals.settings.m_baud == 0)
             globals.settings.m_baud = 4800;
     }
+
+    // Every window and menu kept inside the screen, however small the panel.
+    platform::ScreenFitter::Install();
+    platform::WindowTrace::InstallIfAsked();
 
     // Dialogs in light grey with black text.
     QPalette palette = QApplication::palette();

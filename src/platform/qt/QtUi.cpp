@@ -1,9 +1,12 @@
 #include "platform/qt/QtUi.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
+
+#include <algorithm>
+
+#include "platform/qt/FilePicker.h"
+#include "platform/qt/ScreenFit.h"
 
 namespace platform {
 
@@ -19,15 +22,6 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon)
     case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
-}
-
-QString StartPath(const FileWindowRequest& request)
-{
-    if (request.initialPath.empty())
-        return QString::fromStdString(request.defaultName);
-    const QFileInfo info(QString::fromStdString(request.initialPath));
-    return info.isDir() ? info.filePath() + QLatin1Char('/') + QString::fromStdString(request.defaultName)
-                        : info.filePath();
 }
 
 }  // namespace
@@ -47,6 +41,10 @@ MessageResult QtUi::ShowMessage(const std::string& caption, const std::string& t
 {
     QMessageBox box(ToQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, m_parent);
+    // Qt lets a box's text take half the screen's width, a column of a few
+    // words on a small panel; three fifths reads as lines.
+    const int textWidth = std::min(AvailableArea(&box).width() * 3 / 5, 360);
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(textWidth));
     switch (buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -60,26 +58,28 @@ MessageResult QtUi::ShowMessage(const std::string& caption, const std::string& t
     }
 }
 
+namespace {
+
+bool RunFilePicker(QWidget* parent, const FileWindowRequest& request, FilePicker::Mode mode, std::string& out)
+{
+    FilePicker picker(request, mode, parent);
+    picker.resize(FilePickerSize(AvailableArea(&picker).size()));
+    if (picker.exec() != QDialog::Accepted || picker.ChosenPath().isEmpty())
+        return false;
+    out = picker.ChosenPath().toStdString();
+    return true;
+}
+
+}  // namespace
+
 bool QtUi::ChooseOpenFile(const FileWindowRequest& request, std::string& out)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        m_parent, QString(), StartPath(request), QString::fromStdString(QtFilterFromDeviceFilter(request.filter)));
-    if (path.isEmpty())
-        return false;
-    out = path.toStdString();
-    return true;
+    return RunFilePicker(m_parent, request, FilePicker::Mode::Open, out);
 }
 
 bool QtUi::ChooseSaveFile(const FileWindowRequest& request, std::string& out)
 {
-    QFileDialog dialog(m_parent, QString(), StartPath(request),
-                       QString::fromStdString(QtFilterFromDeviceFilter(request.filter)));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    out = dialog.selectedFiles().front().toStdString();
-    return true;
+    return RunFilePicker(m_parent, request, FilePicker::Mode::Save, out);
 }
 
 }  // namespace platform
