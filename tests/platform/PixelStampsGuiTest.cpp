@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,30 @@ TEST(PixelStamps, CapturesThatCannotRepaintExactlyAreRefused)
     capture.fill(platform::kStampUntouched);
     capture.setPixel(0, 4, platform::kStampFore);
     EXPECT_TRUE(platform::StampFromCapture(capture, QRect(-3, 0, 10, 10), 0, 0, true).usable);
+}
+
+// The cache's budget bounds what its stamps really hold: runs pushed one by
+// one end with room to spare, and every entry has a key besides.
+TEST(PixelStamps, TheCacheHoldsNoMoreThanItsBudget)
+{
+    platform::StampCache cache;
+    std::vector<std::string> keys;
+    std::size_t worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+        platform::Stamp stamp;
+        for (int r = 0; r < 129; ++r)  // one past a doubling: nearly half the room unused
+            stamp.runs.push_back({static_cast<std::int16_t>(r), 0, 1, platform::StampRole::Fore});
+        keys.push_back("a key long enough to live on the heap " + std::to_string(i));
+        EXPECT_EQ(cache.Store(keys.back(), std::move(stamp)).runs.size(), 129u);
+        std::size_t held = 0;
+        for (const std::string& key : keys) {
+            if (const platform::Stamp* kept = cache.Find(key))
+                held += kept->runs.capacity() * sizeof(platform::StampRun) + key.capacity();
+        }
+        worst = std::max(worst, held);
+    }
+    EXPECT_GT(worst, platform::StampCache::kMaxBytes / 2) << "the cache never filled";
+    EXPECT_LE(worst, platform::StampCache::kMaxBytes);
 }
 
 }  // namespace

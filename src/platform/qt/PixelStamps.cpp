@@ -118,7 +118,11 @@ std::size_t StampCache::UsableCount() const
 
 const Stamp& StampCache::Store(const std::string& key, Stamp stamp)
 {
-    const std::size_t bytes = key.size() + stamp.runs.size() * sizeof(StampRun) + 64;
+    // The budget bounds the memory the stamps really hold: a capture's runs
+    // grew by doubling, and each entry has its key and its node besides.
+    stamp.runs.shrink_to_fit();
+    const std::size_t bytes = key.capacity() + stamp.runs.capacity() * sizeof(StampRun) +
+                              sizeof(std::pair<const std::string, Stamp>) + 4 * sizeof(void*);
     // Past the budget everything starts again: what is still drawn comes back
     // at its next sightings.
     if (m_bytes + bytes > kMaxBytes) {

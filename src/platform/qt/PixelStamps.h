@@ -82,11 +82,14 @@ public:
     bool ShouldCapture(const std::string& key, int sightings);
     const Stamp& Store(const std::string& key, Stamp stamp);
     std::size_t UsableCount() const;
+    // What the stored stamps take of memory, as the budget counts it.
+    std::size_t Bytes() const { return m_bytes; }
+
+    // Enough for every label and dial of all screens several times over.
+    static constexpr std::size_t kMaxBytes = 1u << 20;
 
 private:
     static constexpr int kSeenSlots = 256;
-    // Enough for every label and dial of all screens several times over.
-    static constexpr std::size_t kMaxBytes = 1u << 20;
 
     std::unordered_map<std::string, Stamp> m_stamps;
     std::size_t m_bytes = 0;
