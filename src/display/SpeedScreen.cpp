@@ -104,8 +104,18 @@ CSpeedGauge::CSpeedGauge(const CSettings& settings, const CCarSetup& car)
 
 Point CSpeedGauge::DialPoint(double v, double radius) const
 {
+    return Ray(v).At(radius);
+}
+
+CSpeedGauge::DialRay CSpeedGauge::Ray(double v) const
+{
     const double phi = (60.0 + v * m_degPerUnit) * kDegToRad;
-    return {DialPixel(120.0 - radius * std::sin(phi)), DialPixel(120.0 + radius * std::cos(phi))};
+    return {std::sin(phi), std::cos(phi)};
+}
+
+Point CSpeedGauge::DialRay::At(double radius) const
+{
+    return {DialPixel(120.0 - radius * sine), DialPixel(120.0 + radius * cosine)};
 }
 
 Colour CSpeedGauge::BandColour(int i) const
@@ -149,8 +159,10 @@ void CSpeedGauge::DrawScale(platform::Surface& surface, const ScreenColours& col
     surface.SetTextColour(colours.ticks);
 
     const int major = MajorTickStep(m_dialTop);
-    for (int v = 0; v <= m_dialTop; v += major)
-        surface.Line(DialPoint(v, 70), DialPoint(v, 121));
+    for (int v = 0; v <= m_dialTop; v += major) {
+        const DialRay ray = Ray(v);
+        surface.Line(ray.At(70), ray.At(121));
+    }
 
     const int labelStep = LabelStep(m_dialTop);
     for (int v = 0; v <= m_dialTop; v += labelStep) {
@@ -161,8 +173,10 @@ void CSpeedGauge::DrawScale(platform::Surface& surface, const ScreenColours& col
     }
 
     if (m_dialTop < 300) {
-        for (int v = 5; v <= m_dialTop; v += 10)
-            surface.Line(DialPoint(v, 80), DialPoint(v, 121));
+        for (int v = 5; v <= m_dialTop; v += 10) {
+            const DialRay ray = Ray(v);
+            surface.Line(ray.At(80), ray.At(121));
+        }
     }
 }
 
@@ -187,12 +201,21 @@ void CSpeedGauge::DrawGearMarks(platform::Surface& surface, const ScreenColours&
 void CSpeedGauge::DrawBand(platform::Surface& surface, int speed) const
 {
     const int last = std::min(speed, static_cast<int>(m_dialTop));
+    // Each segment's far side is the next one's near side.
+    DialRay nearSide = Ray(0);
+    Point nearInner = nearSide.At(80);
+    Point nearOuter = nearSide.At(120);
     for (int i = 1; i <= last; ++i) {
         const Colour colour = BandColour(i);
         surface.SetPen({PenStyle::Solid, 1, colour});
         surface.SetBrush(colour);
-        const Point corners[4] = {DialPoint(i - 1, 80), DialPoint(i - 1, 120), DialPoint(i, 120), DialPoint(i, 80)};
+        const DialRay farSide = Ray(i);
+        const Point farInner = farSide.At(80);
+        const Point farOuter = farSide.At(120);
+        const Point corners[4] = {nearInner, nearOuter, farOuter, farInner};
         surface.Polygon(corners, 4);
+        nearInner = farInner;
+        nearOuter = farOuter;
     }
 }
 

@@ -31,6 +31,13 @@ public:
 
     // Where the dial puts speed v at radius r (upper-screen pixels).
     platform::Point DialPoint(double v, double radius) const;
+    // The points of one value at several radii share one angle's sine and cosine.
+    struct DialRay {
+        double sine;
+        double cosine;
+        platform::Point At(double radius) const;
+    };
+    DialRay Ray(double v) const;
     // The band's colour of the segment ending at whole speed i.
     Colour BandColour(int i) const;
     // The dial top in display units.
