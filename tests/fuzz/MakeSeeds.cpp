@@ -292,7 +292,7 @@ int main(int argc, char** argv)
 
     // Command line: the trip computer's options, and the sun command at the
     // demo's first fix as the receiver's store writes its texts.
-    const std::string options[] = {"--scale", "2", "--fullscreen", "--main-screens", "--replay",
+    const std::string options[] = {"--scale", "2", "--geometry", "800x480", "--fullscreen", "--main-screens", "--replay",
                                    "demo/demo-drive.nmea", "--rate", "10", "--port", "3", "--quit-after", "90",
                                    "--snapshot", "end.png", "--screens", "2,3,1"};
     std::string line;
