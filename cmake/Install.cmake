@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libsndfile1, libasound2")
+# A kiosk at power-on runs under cage, on Qt's Wayland plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cage, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A 240 x 320 touch dashboard for a car PC or a desktop window, fed by an\n NMEA 0183 receiver: satellites, map, speedometer, g-meter, sun and moon\n clock, track recording, waypoints, route and alarms.")
+  "A touch dashboard for a car PC panel of any size or a desktop window, fed\n by an NMEA 0183 receiver: satellites, map, speedometer, g-meter, sun and moon\n clock, track recording, waypoints, route and alarms.")
 include(CPack)

@@ -62,6 +62,10 @@ package)
     for d in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
         grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
     done
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    for r in cage qt6-wayland; do
+        grep -q "$r" <<<"$recommends" || fail "the package does not recommend $r: $recommends"
+    done
     # Dependencies are declared, never bundled.
     if grep -E '\.so(\.|$)' <<<"$contents"; then fail "the package bundles libraries"; fi
     ;;
