@@ -103,20 +103,20 @@ $(FUZZ_BUILD)/build.ninja: | deps
 build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dravona_fuzzers
 
-# One harness after another; the first that finds a fault stops the run and
-# names the input that shows it.
+# FUZZ_JOBS harnesses at a time (one a core: each is single-threaded, so each
+# still gets its whole time to itself); the first that finds a fault stops
+# the ones not yet started and names the input that shows it.
+FUZZ_JOBS ?= $(JOBS)
 define run_fuzzers
 	@mkdir -p $(FUZZ_BUILD)/crashes
-	@for f in $(FUZZERS); do \
-		mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
-		echo "fuzz_$$f: $(1) s"; \
+	@printf '%s\n' $(FUZZERS) | xargs -P $(FUZZ_JOBS) -I{} sh -c '\
+		f={}; mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		$(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
 			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$f- \
 			$(FUZZ_BUILD)/corpus/$$f tests/fuzz/corpus/$$f > $(FUZZ_BUILD)/fuzz_$$f.log 2>&1 \
-			|| { tail -n 60 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
-		grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/fuzz_$$f.log | tr '\n' ' '; echo; \
-	done
+			|| { echo "fuzz_$$f failed:"; tail -n 60 $(FUZZ_BUILD)/fuzz_$$f.log; exit 255; }; \
+		echo "fuzz_$$f: $(1) s" $$(grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$f.log)'
 endef
 
 fuzz: build-fuzz
