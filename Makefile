@@ -15,6 +15,10 @@ PKG_BUILD  := build/package
 # Our own builds fail on any warning; a packager's plain cmake build does not.
 STRICT     := -DDRAVONA_WERROR=ON
 JOBS       ?= $(shell nproc)
+# Most of the suite's time is tests waiting on a drive played at its own
+# pace, not on the processor: three tests a core. Those that need the
+# machine to themselves say so (cmake/TestSchedule.cmake).
+CTEST_JOBS ?= $(shell echo $$((3 * $(JOBS))))
 CTEST_ARGS ?=
 
 .PHONY: all deps build build-asan test test-release test-asan run bench soak package clean
@@ -44,12 +48,12 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(CTEST_JOBS) $(CTEST_ARGS)
 
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+		ctest --output-on-failure -j $(CTEST_JOBS) $(CTEST_ARGS)
 
 test: test-release test-asan test-fuzz-short test-tsan
 
