@@ -33,13 +33,15 @@ set(dravona_test_costs
   WorkerITest.SearchFindsTheReceiverOnTheFifthPortAtItsOwnRate 4)
 
 # These load every core on purpose (testsupport::BusyProcessor), which
-# would starve whatever ran beside them; and these check that every fix of a
-# fast receiver reaches the program's track or recording, which a machine
-# busy with other tests can make the program fall behind on (they failed
-# now and then beside other tests even at -j2). They run alone.
+# would starve whatever ran beside them: they run alone.
 set(dravona_tests_alone
   DriverE2e.PacedReceiverIsFoundAtStartWithTheProcessorBusy
-  PacedPtyITest.ReceiverIsFoundWithTheProcessorBusy
+  PacedPtyITest.ReceiverIsFoundWithTheProcessorBusy)
+
+# These check that every fix of a fast receiver reaches the program's track
+# or recording, or that the worker wakes once an epoch; two of them at once
+# can make the program fall behind. One at a time, beside the others.
+set(dravona_tests_one_at_a_time
   TenHertzE2e.EveryRmcReachesTheMainDisplayInOrder
   TenHertzE2e.EveryRmcIsRecordedOnceWhenEpochsArriveTogether
   TenHertzE2e.FixesWithSpeedOrAltitudeNotANumberAreKept
@@ -67,5 +69,11 @@ foreach(name IN LISTS dravona_tests_alone)
   list(FIND dravona_known_tests ${name} found)
   if(found GREATER -1)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+  endif()
+endforeach()
+foreach(name IN LISTS dravona_tests_one_at_a_time)
+  list(FIND dravona_known_tests ${name} found)
+  if(found GREATER -1)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK paced_receiver)
   endif()
 endforeach()
