@@ -46,7 +46,8 @@ set(dravona_tests_one_at_a_time
   TenHertzE2e.EveryRmcIsRecordedOnceWhenEpochsArriveTogether
   TenHertzE2e.FixesWithSpeedOrAltitudeNotANumberAreKept
   RecordingE2e.ARecordingHoldsTheStreamAndPlaysBack
-  WorkerITest.EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutOnceEach)
+  WorkerITest.EvenlyPacedEpochsArriveWholeAndWakeTheWorkerAboutOnceEach
+  WorkerITest.TwoEpochsArrivingTogetherAreBothDeliveredAtOnce)
 
 # (list(FIND) rather than IN_LIST: ctest reads this under old policies.)
 # The tests gtest_discover_tests found, from the lists it leaves behind.
