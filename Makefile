@@ -16,6 +16,10 @@ PKG_BUILD  := build/package
 # Our own builds fail on any warning; a packager's plain cmake build does not.
 STRICT     := -DDRAVONA_WERROR=ON
 JOBS       ?= $(shell nproc)
+# Most of the suite's time is tests waiting on a drive played at its own
+# pace, not on the processor: three tests a core. Those that need the
+# machine to themselves say so (cmake/TestSchedule.cmake).
+CTEST_JOBS ?= $(shell echo $$((3 * $(JOBS))))
 CTEST_ARGS ?=
 
 .PHONY: all deps build build-asan test test-release test-asan run bench soak package clean
@@ -45,12 +49,12 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(CTEST_JOBS) $(CTEST_ARGS)
 
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+		ctest --output-on-failure -j $(CTEST_JOBS) $(CTEST_ARGS)
 
 test: test-release test-asan test-fuzz-short test-tsan
 
@@ -104,20 +108,20 @@ $(FUZZ_BUILD)/build.ninja: | deps
 build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target dravona_fuzzers
 
-# One harness after another; the first that finds a fault stops the run and
-# names the input that shows it.
+# FUZZ_JOBS harnesses at a time (one a core: each is single-threaded, so each
+# still gets its whole time to itself); the first that finds a fault stops
+# the ones not yet started and names the input that shows it.
+FUZZ_JOBS ?= $(JOBS)
 define run_fuzzers
 	@mkdir -p $(FUZZ_BUILD)/crashes
-	@for f in $(FUZZERS); do \
-		mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
-		echo "fuzz_$$f: $(1) s"; \
+	@printf '%s\n' $(FUZZERS) | xargs -P $(FUZZ_JOBS) -I{} sh -c '\
+		f={}; mkdir -p $(FUZZ_BUILD)/corpus/$$f; \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		$(FUZZ_BUILD)/fuzz/fuzz_$$f -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
 			-print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$f- \
 			$(FUZZ_BUILD)/corpus/$$f tests/fuzz/corpus/$$f > $(FUZZ_BUILD)/fuzz_$$f.log 2>&1 \
-			|| { tail -n 60 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
-		grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/fuzz_$$f.log | tr '\n' ' '; echo; \
-	done
+			|| { echo "fuzz_$$f failed:"; tail -n 60 $(FUZZ_BUILD)/fuzz_$$f.log; exit 255; }; \
+		echo "fuzz_$$f: $(1) s" $$(grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/fuzz_$$f.log)'
 endef
 
 fuzz: build-fuzz

@@ -86,6 +86,39 @@ function(dravona_check_layers)
   endforeach()
 endfunction()
 
+# dravona_test_headers(<target> plain|qt)
+# GoogleTest and the standard headers every test includes, with Qt's for the
+# window tests, parsed once per build rather than once per test file: each
+# kind is precompiled by a small library of its own, whose flags the tests of
+# that kind share (a test of another flag set would fail the build on
+# -Winvalid-pch, so a mismatch cannot pass unnoticed).
+# Only in unoptimised builds (the sanitizer build of make test): with a
+# precompiled header, GCC 12 at -O2 reports std::string copies inlined from
+# its own headers as out of bounds (-Warray-bounds), which it does not when
+# the same headers are read as text. -DDRAVONA_PCH=OFF turns it off
+# everywhere, which also shows a test file that forgot an include.
+option(DRAVONA_PCH "Precompile the headers the tests share (unoptimised builds)" ON)
+set(dravona_test_headers_plain <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstdio> <cstdlib>
+  <cstring> <filesystem> <fstream> <functional> <memory> <sstream> <string> <thread> <vector>)
+set(dravona_test_headers_qt ${dravona_test_headers_plain} <QAction> <QApplication> <QImage> <QLineEdit>
+  <QTimer> <QWidget>)
+function(dravona_test_headers target kind)
+  if(NOT DRAVONA_PCH OR NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  set(host dravona_test_pch_${kind})
+  if(NOT TARGET ${host})
+    file(WRITE ${PROJECT_BINARY_DIR}/generated/${host}.cpp "// Only carries the precompiled headers.\n")
+    add_library(${host} STATIC ${PROJECT_BINARY_DIR}/generated/${host}.cpp)
+    target_link_libraries(${host} PRIVATE dravona_test_support dravona_models GTest::gtest GTest::gmock)
+    if(kind STREQUAL "qt")
+      target_link_libraries(${host} PRIVATE Qt6::Widgets)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${dravona_test_headers_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 # dravona_test_folder(<name> DIR <folder> [LIBS <targets>...])
 # *Test.cpp files of a tests/ folder become one binary labelled "unit",
 # *ITest.cpp files one labelled "integration", *GuiTest.cpp one labelled "gui"
@@ -118,8 +151,16 @@ function(dravona_test_folder name)
         GTest::gtest GTest::gmock GTest::gtest_main)
       # Fixtures committed beside the tests.
       target_compile_definitions(${exe} PRIVATE DRAVONA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      # In the optimised build the tests' own code carries line tables only
+      # (a failure's backtrace still names file and line; the code under test
+      # keeps its full debug information): a quarter less compile time for
+      # the bulk of that build. The Debug build keeps all of it for gdb.
+      target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
       if(label STREQUAL "gui" OR label STREQUAL "e2e")
         target_link_libraries(${exe} PRIVATE dravona_program)
+        dravona_test_headers(${exe} qt)
+      else()
+        dravona_test_headers(${exe} plain)
       endif()
       if(NOT label STREQUAL "unit")
         # Integration and end-to-end tests may run the program itself.
