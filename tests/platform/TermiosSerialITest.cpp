@@ -82,6 +82,24 @@ TEST_F(TermiosSerialITest, OpenSetsARawExclusiveEightNOneLine)
     EXPECT_NE(opener.Open(3), nullptr);
 }
 
+// A second program on the receiver would take half its bytes: it is refused
+// even when it runs as root, which the exclusive mode lets in, and its
+// refusal leaves the first one's line as it was.
+TEST_F(TermiosSerialITest, ALineInUseIsRefusedToASecondOpeningAlsoForRoot)
+{
+    platform::TermiosSerialOpener first(m_paths);
+    auto port = first.Open(3);
+    ASSERT_NE(port, nullptr) << "errno " << first.LastError();
+
+    platform::TermiosSerialOpener second(m_paths);
+    EXPECT_EQ(second.Open(3), nullptr);
+    EXPECT_EQ(second.LastError(), EBUSY);
+    EXPECT_TRUE(m_pty.SlaveExclusive());
+
+    port.reset();
+    EXPECT_NE(second.Open(3), nullptr) << "errno " << second.LastError();
+}
+
 TEST_F(TermiosSerialITest, BaudRatesReachTheLineIncludingOneWithoutAConstant)
 {
     platform::TermiosSerialOpener opener(m_paths);

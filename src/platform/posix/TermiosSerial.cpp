@@ -6,6 +6,7 @@
 #include <asm/termbits.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -401,6 +402,19 @@ std::unique_ptr<SerialPort> TermiosSerialOpener::Open(int portNumber)
         return nullptr;
     }
     const int fd = static_cast<int>(opened.value);
+    // The exclusive mode below does not refuse a second program run as root
+    // (a car PC's autostart often is); a lock on the line does, and it is let
+    // go with the descriptor, even when the program dies. It comes first: a
+    // refused opening must not clear the mode the line's user set.
+    SysResult locked;
+    do
+        locked = Capture(::flock(fd, LOCK_EX | LOCK_NB));
+    while (locked.Failed() && locked.error == EINTR);
+    if (locked.Failed()) {
+        m_lastError = locked.error == EWOULDBLOCK ? EBUSY : locked.error;
+        SysClose(fd);
+        return nullptr;
+    }
     auto fail = [&](const SysResult& r) -> std::unique_ptr<SerialPort> {
         m_lastError = r.error;
         SysIoctl(fd, TIOCNXCL, nullptr);
