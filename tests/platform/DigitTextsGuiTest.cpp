@@ -69,6 +69,11 @@ TEST(DigitTexts, NumbersPutTogetherAreThePaintersPixels)
         {"distance left", FontId::Large, {40, 0, 200, 40}, platform::kTextLeft | kOneLine, Numbers("%.2f", 0.0, 12.0, 0.13)},
         {"distance right", FontId::Medium, {40, 0, 200, 40}, platform::kTextRight | kOneLine,
          Numbers("%.0f", -500.0, 300000.0, 997.0)},
+        {"altitude readout", FontId::Medium, {30, 45, 170, 55},
+         platform::kTextRight | platform::kTextVCenter | kOneLine, Numbers("%.1fm", 480.0, 560.0, 0.3)},
+        // The letters of "ft" touch: the unit goes as one piece.
+        {"altitude in feet", FontId::Medium, {30, 45, 170, 55},
+         platform::kTextRight | platform::kTextVCenter | kOneLine, Numbers("%.1fft", 1650.0, 1750.0, 0.3)},
         {"small date", FontId::Small, {10, 5, 120, 20}, platform::kTextLeft | kOneLine,
          {"01/01/24", "17/05/24", "29/02/28", "31/12/99", "10/10/10", "23/08/61"}, false},
     };

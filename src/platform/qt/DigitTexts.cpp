@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -26,29 +28,37 @@ bool SameRuns(const std::vector<StampRun>& a, const std::vector<StampRun>& b)
 }
 
 // Every text of a shape has its glyphs at the same places only if no digit is
-// wider than another and no pair of its characters is kerned.
+// wider than another and no pair of neighbours the shape can hold is kerned
+// (a font may kern "ff" and still set "ft" plainly).
 bool PlacesAreFixed(const char* text, const QFont& font, const QPaintDevice* device)
 {
     // Advances in fractions of a pixel: the glyphs are placed at fractional
     // positions and rounded one by one.
     const QFontMetricsF metrics(font, device);
-    std::string chars = "0123456789";
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (chars.find(*c) == std::string::npos)
-            chars.push_back(*c);
-    }
-    std::vector<qreal> advance;
-    for (char c : chars)
-        advance.push_back(metrics.horizontalAdvance(QString(QLatin1Char(c))));
-    for (int d = 1; d < 10; ++d) {
-        if (advance[static_cast<std::size_t>(d)] != advance[0])
+    const auto advance = [&metrics](char c) { return metrics.horizontalAdvance(QString(QLatin1Char(c))); };
+    const qreal digit = advance('0');
+    for (char d = '1'; d <= '9'; ++d) {
+        if (advance(d) != digit)
             return false;
     }
-    for (std::size_t a = 0; a < chars.size(); ++a) {
-        for (std::size_t b = 0; b < chars.size(); ++b) {
-            const QString pair = QString(QLatin1Char(chars[a])) + QLatin1Char(chars[b]);
-            if (metrics.horizontalAdvance(pair) != advance[a] + advance[b])
-                return false;
+    const std::string_view digits = "0123456789";
+    std::string checked;  // neighbours already checked, two characters each ('#' for the digits)
+    for (const char* c = text; c[0] != '\0' && c[1] != '\0'; ++c) {
+        const char pair[2] = {IsDigit(c[0]) ? '#' : c[0], IsDigit(c[1]) ? '#' : c[1]};
+        bool seen = false;
+        for (std::size_t k = 0; k + 1 < checked.size() && !seen; k += 2)
+            seen = checked[k] == pair[0] && checked[k + 1] == pair[1];
+        if (seen)
+            continue;
+        checked.append(pair, 2);
+        const std::string_view firsts = pair[0] == '#' ? digits : std::string_view(&c[0], 1);
+        const std::string_view seconds = pair[1] == '#' ? digits : std::string_view(&c[1], 1);
+        for (char a : firsts) {
+            for (char b : seconds) {
+                const QString both = QString(QLatin1Char(a)) + QLatin1Char(b);
+                if (metrics.horizontalAdvance(both) != advance(a) + advance(b))
+                    return false;
+            }
         }
     }
     return true;
@@ -103,7 +113,8 @@ bool DigitTexts::Build(Shape& shape, const char* text, const QFont& font, Captur
     }
 
     // The columns that any of the ten texts touches, in groups with an empty
-    // column between them: one group per character, or the shape is refused.
+    // column between them: one group per digit and one per run of the other
+    // characters (a unit's letters may touch: "ft"), or the shape is refused.
     int left = INT_MAX;
     int right = INT_MIN;
     for (const Stamp& stamp : stamps) {
@@ -126,33 +137,50 @@ bool DigitTexts::Build(Shape& shape, const char* text, const QFont& font, Captur
             ++groups;
         groupOf[x] = groups - 1;
     }
-    if (groups != length)
-        return false;
-
     std::vector<std::vector<StampRun>> split[10];
     for (int d = 0; d < 10; ++d) {
-        split[d].assign(static_cast<std::size_t>(length), {});
+        split[d].assign(static_cast<std::size_t>(groups), {});
         for (const StampRun& run : stamps[d].runs) {
             const int group = groupOf[static_cast<std::size_t>(run.x - left)];
             split[d][static_cast<std::size_t>(group)].push_back(run);
         }
     }
+    // A digit's group changes with the digit; the groups of the other
+    // characters must stay as they are. Read in order, the groups must be one
+    // changing group for each digit and at least one unchanging group for
+    // each run of other characters, or the shape is refused.
+    const auto changes = [&split](std::size_t group) {
+        for (int d = 1; d < 10; ++d) {
+            if (!SameRuns(split[d][group], split[0][group]))
+                return true;
+        }
+        return false;
+    };
     shape.fixed.clear();
     shape.pieces.assign(static_cast<std::size_t>(length) * 10, {});
+    std::size_t next = 0;
+    const auto count = static_cast<std::size_t>(groups);
     for (int i = 0; i < length; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (!IsDigit(text[i])) {
-            // The characters around the digits must not change with them.
-            for (int d = 1; d < 10; ++d) {
-                if (!SameRuns(split[d][at], split[0][at]))
-                    return false;
-            }
-            shape.fixed.insert(shape.fixed.end(), split[0][at].begin(), split[0][at].end());
+        if (IsDigit(text[i])) {
+            if (next >= count || !changes(next))
+                return false;
+            for (int d = 0; d < 10; ++d)
+                shape.pieces[static_cast<std::size_t>(i) * 10 + static_cast<std::size_t>(d)] = std::move(split[d][next]);
+            ++next;
             continue;
         }
-        for (int d = 0; d < 10; ++d)
-            shape.pieces[at * 10 + static_cast<std::size_t>(d)] = std::move(split[d][at]);
+        if (i > 0 && !IsDigit(text[i - 1]))
+            continue;  // one run of other characters takes its groups at once
+        const std::size_t first = next;
+        while (next < count && !changes(next)) {
+            shape.fixed.insert(shape.fixed.end(), split[0][next].begin(), split[0][next].end());
+            ++next;
+        }
+        if (next == first)
+            return false;
     }
+    if (next != count)
+        return false;
     return true;
 }
 

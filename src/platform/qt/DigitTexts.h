@@ -3,13 +3,14 @@
 // far more than copying pixels, and never seen twice it never gets a stamp of
 // its own. A text's "shape" is the text with every digit as '#'. Once a shape
 // recurs, each of its ten one-digit texts ("00:00:00" ... "99:99:99") is
-// captured and cut into one piece per character; a text of that shape is
-// then put together from the pieces of its own digits.
+// captured and cut into one piece per digit and one per run of the other
+// characters ("ft", "km/h"); a text of that shape is then put together from
+// the pieces of its own digits.
 //
 // That is exact only when the font gives every digit one advance and kerns
 // no pair of the shape's characters (then every text of the shape has its
 // glyphs at the same places), and when a column left empty by all ten texts
-// separates each character from the next. A shape that fails any of these is
+// separates each digit from its neighbours. A shape that fails any of these is
 // refused and drawn as before; the first texts put together are also checked
 // against the painter's own drawing.
 #pragma once
