@@ -159,7 +159,8 @@ void CMainDisplay::DrawUpper()
 {
     const ScreenColours colours = ScreenColours::From(m_model.settings);
     UpperScreenOf(m_upperScreen)
-        .draw({m_surfaces.upper, colours, m_model, m_mapZoom, m_markedSpeed, m_homePressed, m_padZone});
+        .draw({m_surfaces.upper, colours, m_model, m_mapZoom, m_markedSpeed, m_homePressed, m_padZone,
+               &m_speedShown});
 }
 
 void CMainDisplay::ClearPresses()

@@ -6,6 +6,7 @@
 
 #include "display/LowerScreens.h"
 #include "display/Screens.h"
+#include "display/SpeedScreen.h"
 #include "platform/Messages.h"
 #include "platform/Surface.h"
 
@@ -171,6 +172,8 @@ private:
     BandZone m_bandZone = BandZone::None;
     bool m_keysOnUpper = true;
     double m_markedSpeed = -1.0;
+    // Kept so that the Speed screen repaints only what changed.
+    SpeedDialShown m_speedShown;
     int m_noDataTicks = 0;
     bool m_lastRmcValid = false;  // the fix flag of the last RMC taken
     int m_upperCycleTicks = 0;

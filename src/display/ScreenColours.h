@@ -13,6 +13,8 @@ struct ScreenColours {
     Colour hands1;
     Colour hands2;
 
+    bool operator==(const ScreenColours&) const = default;
+
     static ScreenColours From(const CSettings& settings)
     {
         return {settings.GetBackgroundColour(), settings.GetLinesColour(), settings.GetTextColour(),

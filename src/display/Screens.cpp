@@ -60,7 +60,10 @@ void DrawSpeedUpper(const UpperScreenView& v)
     in.homePressed = v.homePressed;
     in.padZone = v.padZone;
     const CSpeedGauge gauge(v.model.settings, v.model.carSetup != nullptr ? *v.model.carSetup : kNoGears);
-    gauge.Draw(v.surface, v.colours, in);
+    if (v.speedShown != nullptr)
+        gauge.DrawOver(v.surface, v.colours, in, *v.speedShown);
+    else
+        gauge.Draw(v.surface, v.colours, in);
 }
 
 void DrawAccelerationUpper(const UpperScreenView& v)

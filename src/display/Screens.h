@@ -11,6 +11,8 @@
 #include "display/ScreenColours.h"
 #include "platform/Surface.h"
 
+struct SpeedDialShown;
+
 struct MainDisplayModel;
 class CLowerScreens;
 
@@ -53,6 +55,8 @@ struct UpperScreenView {
     double markedSpeed;  // on the Speed screen; negative: none
     bool homePressed;
     int padZone;
+    // What the Speed screen last drew on this surface; null: always drawn whole.
+    SpeedDialShown* speedShown = nullptr;
 };
 
 // What an upper screen's pads may change besides the models.

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "appearance/DisplaySpeeds.h"
 #include "display/PressedFeedback.h"
@@ -49,6 +53,43 @@ int DialPixel(double value)
     const double nearest = std::round(value);
     return TruncateToInt(std::fabs(value - nearest) < 1e-9 ? nearest : value);
 }
+
+// What the brake/throttle bar shows for a: nothing (0), braking (1) or
+// throttle (2), and the bar's length.
+std::pair<int, int> BarOf(double a)
+{
+    if (a > -10.0 && a < -0.5)
+        return {1, TruncateToInt(7.0 * std::fabs(a))};
+    if (a > 0.5 && a < 10.0)
+        return {2, TruncateToInt(7.0 * std::fabs(a))};
+    return {0, 0};
+}
+
+void Include(platform::Rect& into, const platform::Rect& r)
+{
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (into.left >= into.right || into.top >= into.bottom) {
+        into = r;
+        return;
+    }
+    into = {std::min(into.left, r.left), std::min(into.top, r.top), std::max(into.right, r.right),
+            std::max(into.bottom, r.bottom)};
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Past these the readout's texts may reach beyond the box they are redrawn in.
+constexpr int kReadoutSpeedLimit = 999;
+constexpr double kReadoutMaxLimit = 9999.0;
+// Where the centre readout (speed, unit, top speed) and the marked-speed sign
+// draw, with room for the widest texts within the limits above.
+constexpr platform::Rect kReadoutBox{40, 60, 200, 146};
+constexpr platform::Rect kMarkedSignBox{74, 74, 166, 166};
+constexpr platform::Rect kBarBox{81, 156, 159, 180};
 
 }  // namespace
 
@@ -150,6 +191,115 @@ void CSpeedGauge::Draw(platform::Surface& surface, const ScreenColours& colours,
 
     surface.SetBrush(colours.background);
     DrawUpperPadHighlight(surface, in.padZone, colours.background);
+}
+
+bool CSpeedGauge::SameLook(const CSpeedGauge& o) const
+{
+    return std::equal(std::begin(m_economySpeed), std::end(m_economySpeed), std::begin(o.m_economySpeed)) &&
+           std::equal(std::begin(m_torqueSpeed), std::end(m_torqueSpeed), std::begin(o.m_torqueSpeed)) &&
+           std::equal(std::begin(m_powerSpeed), std::end(m_powerSpeed), std::begin(o.m_powerSpeed)) &&
+           m_degPerUnit == o.m_degPerUnit && m_riseStep == o.m_riseStep && m_riseOffset == o.m_riseOffset &&
+           m_fallStep == o.m_fallStep && m_fallOffset == o.m_fallOffset && m_factor == o.m_factor &&
+           m_dialTop == o.m_dialTop && m_greenEnd == o.m_greenEnd && m_yellowStart == o.m_yellowStart &&
+           m_yellowEnd == o.m_yellowEnd && m_redStart == o.m_redStart && m_economy == o.m_economy &&
+           m_performance == o.m_performance && std::strcmp(m_unitName, o.m_unitName) == 0;
+}
+
+platform::Rect CSpeedGauge::BandBounds(int from, int to) const
+{
+    // The segments from whole speed `from` to `to`: their corners bound them.
+    platform::Rect r{0, 0, 0, 0};
+    const int top = static_cast<int>(m_dialTop);
+    from = std::clamp(from, 0, top);
+    to = std::clamp(to, 0, top);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) {
+        const DialRay ray = Ray(i);
+        for (double radius : {80.0, 120.0}) {
+            const Point p = ray.At(radius);
+            Include(r, {p.x - 2, p.y - 2, p.x + 3, p.y + 3});
+        }
+    }
+    return r;
+}
+
+platform::Rect CSpeedGauge::NeedleBounds(double v, double width) const
+{
+    const double half = width / 2.0 / m_degPerUnit;
+    platform::Rect r{0, 0, 0, 0};
+    for (const Point p : {DialPoint(v - half, 50), DialPoint(v, 120), DialPoint(v + half, 50)})
+        Include(r, {p.x - 2, p.y - 2, p.x + 3, p.y + 3});
+    return r;
+}
+
+void CSpeedGauge::DrawOver(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in,
+                           SpeedDialShown& shown) const
+{
+    const SpeedScreenInput& was = shown.in;
+    const auto readoutFits = [](const SpeedScreenInput& i) {
+        return std::abs(i.speed) <= kReadoutSpeedLimit && std::fabs(i.maxSpeed) <= kReadoutMaxLimit;
+    };
+    // Anything else that drew on the surface, another look, a press or a
+    // change between readout and marked sign: the dial is drawn whole.
+    const bool whole = shown.surface != &surface || surface.Operations() != shown.operations || !shown.gauge ||
+                       !SameLook(*shown.gauge) || !(colours == shown.colours) ||
+                       in.homePressed != was.homePressed || in.padZone != was.padZone ||
+                       (in.markedSpeed < 0.0) != (was.markedSpeed < 0.0) || !readoutFits(in) || !readoutFits(was) ||
+                       !std::isfinite(in.recentPeak) || !std::isfinite(in.maxSpeed) ||
+                       !std::isfinite(was.recentPeak) || !std::isfinite(was.maxSpeed);
+    if (whole) {
+        Draw(surface, colours, in);
+    } else {
+        platform::Rect parts[6];
+        int count = 0;
+        const auto add = [&](const platform::Rect& r) {
+            if (r.left < r.right && r.top < r.bottom)
+                parts[count++] = r;
+        };
+        const int top = static_cast<int>(m_dialTop);
+        if (std::min(in.speed, top) != std::min(was.speed, top) && std::max(in.speed, was.speed) > 0)
+            add(BandBounds(std::max(0, std::min(in.speed, was.speed)), std::max(in.speed, was.speed)));
+        if (in.recentPeak != was.recentPeak) {
+            platform::Rect r = NeedleBounds(in.recentPeak, 5.0);
+            Include(r, NeedleBounds(was.recentPeak, 5.0));
+            add(r);
+        }
+        if (in.maxSpeed != was.maxSpeed) {
+            platform::Rect r = NeedleBounds(in.maxSpeed, 3.0);
+            Include(r, NeedleBounds(was.maxSpeed, 3.0));
+            add(r);
+        }
+        if (in.speed != was.speed || in.maxSpeed != was.maxSpeed || in.markedSpeed != was.markedSpeed)
+            add(in.markedSpeed < 0.0 ? kReadoutBox : kMarkedSignBox);
+        if (BarOf(in.longitudinal) != BarOf(was.longitudinal))
+            add(kBarBox);
+        // Overlapping parts go as one, so that no pixel is drawn twice over.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (int i = 0; i < count && !merged; ++i) {
+                for (int j = i + 1; j < count && !merged; ++j) {
+                    if (Overlap(parts[i], parts[j])) {
+                        Include(parts[i], parts[j]);
+                        parts[j] = parts[--count];
+                        merged = true;
+                    }
+                }
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!surface.SetClip(&parts[i])) {
+                Draw(surface, colours, in);  // a surface that draws everything
+                break;
+            }
+            Draw(surface, colours, in);
+        }
+        if (count > 0)
+            surface.SetClip(nullptr);
+    }
+    shown.surface = &surface;
+    shown.operations = surface.Operations();
+    shown.gauge = *this;
+    shown.colours = colours;
+    shown.in = in;
 }
 
 void CSpeedGauge::DrawScale(platform::Surface& surface, const ScreenColours& colours) const
@@ -283,18 +433,12 @@ void CSpeedGauge::DrawAccelerationBar(platform::Surface& surface, const ScreenCo
     surface.SetBrush(Rgb(0, 0, 0));
     surface.Rectangle(kBar);
 
-    const char* word = nullptr;
-    Colour colour = 0;
-    if (a > -10.0 && a < -0.5) {
-        word = "BRAKE";
-        colour = Rgb(255, 0, 0);
-    } else if (a > 0.5 && a < 10.0) {
-        word = "THROTTLE";
-        colour = Rgb(0, 255, 0);
-    }
-    if (word == nullptr)
+    const auto [kind, length] = BarOf(a);
+    if (kind == 0)
         return;
-    surface.FillRect({85, 160, 85 + TruncateToInt(7.0 * std::fabs(a)), 178}, colour);
+    const char* word = kind == 1 ? "BRAKE" : "THROTTLE";
+    const Colour colour = kind == 1 ? Rgb(255, 0, 0) : Rgb(0, 255, 0);
+    surface.FillRect({85, 160, 85 + length, 178}, colour);
     surface.SelectFont(platform::FontId::Small);
     surface.SetTextColour(Rgb(255, 255, 255));
     surface.DrawText(word, kBar, platform::kTextCenter | platform::kTextVCenter | platform::kTextSingleLine);

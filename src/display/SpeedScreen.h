@@ -4,6 +4,8 @@
 // needles, the centre readout or marked speed sign, and the brake/throttle bar.
 #pragma once
 
+#include <optional>
+
 #include "display/ScreenColours.h"
 #include "motion/CarSetup.h"
 #include "platform/Surface.h"
@@ -20,6 +22,9 @@ struct SpeedScreenInput {
     int padZone = 0;
 };
 
+class CSpeedGauge;
+struct SpeedDialShown;
+
 // Made for one redraw: everything that follows from the settings and the car
 // setup is worked out once at construction.
 class CSpeedGauge {
@@ -28,6 +33,14 @@ public:
     virtual ~CSpeedGauge() = default;
 
     void Draw(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in) const;
+    // The same picture, but where `shown` says the surface still holds this
+    // dial as drawn before, only the parts that differ are drawn again (the
+    // scale and the band up to the lower speed stay); `shown` then describes
+    // the new picture.
+    void DrawOver(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in,
+                  SpeedDialShown& shown) const;
+    // Everything but the inputs that decides the dial's pixels.
+    bool SameLook(const CSpeedGauge& other) const;
 
     // Where the dial puts speed v at radius r (upper-screen pixels).
     platform::Point DialPoint(double v, double radius) const;
@@ -53,6 +66,10 @@ public:
     int m_powerSpeed[kGears] = {};
 
 private:
+    // The bounds of what an input puts on the dial, in upper-screen pixels.
+    platform::Rect BandBounds(int from, int to) const;
+    platform::Rect NeedleBounds(double v, double width) const;
+
     void DrawScale(platform::Surface& surface, const ScreenColours& colours) const;
     void DrawGearMarks(platform::Surface& surface, const ScreenColours& colours) const;
     void DrawBand(platform::Surface& surface, int speed) const;
@@ -70,4 +87,13 @@ private:
     bool m_economy = false;
     bool m_performance = false;
     char m_unitName[8] = {};
+};
+
+// What the last dial drawn on a surface showed.
+struct SpeedDialShown {
+    const platform::Surface* surface = nullptr;
+    unsigned long long operations = 0;  // the surface's count just after the dial
+    std::optional<CSpeedGauge> gauge;
+    ScreenColours colours{};
+    SpeedScreenInput in;
 };

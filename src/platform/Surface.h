@@ -72,6 +72,15 @@ public:
     virtual void DrawText(const char* text, const Rect& rect, unsigned format) = 0;
     // Copies a compiled-in bitmap (by resource number) with its top left at (x, y).
     virtual void DrawBitmap(int bitmapId, int x, int y) = 0;
+
+    // Drawing kept inside a rectangle (null: the whole surface again). A
+    // surface that cannot keep it there says false, and then a caller draws
+    // everything whole.
+    virtual bool SetClip(const Rect* rect) { return rect == nullptr; }
+    // How many drawing operations the surface has carried out, so that a
+    // screen repainting only what changed can tell that nothing else drew
+    // over it meanwhile; 0 where nobody counts.
+    virtual unsigned long long Operations() const { return 0; }
 };
 
 }  // namespace platform

@@ -68,18 +68,26 @@ Stamp StampFromCapture(const QImage& capture, const QRect& box, int originX, int
 
 void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const StampColours& colours)
 {
-    const int width = picture.width();
-    const int height = picture.height();
+    PaintStamp(picture, stamp, dx, dy, colours, picture.rect());
+}
+
+void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const StampColours& colours, const QRect& clip)
+{
+    const QRect inside = clip.intersected(picture.rect());
+    const int left = inside.left();
+    const int right = inside.right() + 1;
+    const int top = inside.top();
+    const int bottom = inside.bottom() + 1;
     // In place, as the raster painter draws: no detach from its device. Rows
     // are found by stride, not by a call into Qt for each run.
     auto* const bits = const_cast<uchar*>(picture.constBits());
     const auto stride = static_cast<std::ptrdiff_t>(picture.bytesPerLine());
     for (const StampRun& run : stamp.runs) {
         const int y = run.y + dy;
-        if (y < 0 || y >= height)
+        if (y < top || y >= bottom)
             continue;
-        const int from = std::max(0, run.x + dx);
-        const int to = std::min(width, run.x + dx + run.length);
+        const int from = std::max(left, run.x + dx);
+        const int to = std::min(right, run.x + dx + run.length);
         if (from >= to)
             continue;
         const QRgb colour = run.role == StampRole::Fore    ? colours.fore

@@ -69,6 +69,8 @@ inline void FillPixels(QRgb* line, int count, QRgb colour)
 // picture's pixels are written in place: the caller makes sure nothing else
 // shares them.
 void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const StampColours& colours);
+// The same, cut to `clip` as well (which must lie inside the picture).
+void PaintStamp(QImage& picture, const Stamp& stamp, int dx, int dy, const StampColours& colours, const QRect& clip);
 
 // Stamps by key (the operation and every parameter that decides its pixels,
 // colours excepted). An operation becomes a stamp only once it has been asked

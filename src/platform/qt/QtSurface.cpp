@@ -189,6 +189,32 @@ void QtSurface::BeginPainting()
     m_backgroundApplied = false;
     ApplyBackground();
     m_painter.setBackgroundMode(m_opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    m_clipOn = false;
+    ++m_operations;
+}
+
+bool QtSurface::SetClip(const Rect* rect)
+{
+    ++m_operations;
+    if (rect == nullptr) {
+        m_clipOn = false;
+        m_painter.setClipping(false);
+        return true;
+    }
+    m_clip = Scaled(*rect).intersected(m_image.rect());
+    m_clipOn = true;
+    // Set in panel pixels: the painter keeps a clip where it was set, whatever
+    // frame it draws in afterwards.
+    UseFrame(Frame::Panel);
+    m_painter.setClipRect(m_clip);
+    return true;
+}
+
+bool QtSurface::MissesClip(int left, int top, int right, int bottom, int margin) const
+{
+    if (!m_clipOn)
+        return false;
+    return !Scaled({left - margin, top - margin, right + margin + 1, bottom + margin + 1}).intersects(m_clip);
 }
 
 void QtSurface::SetScale(double scale)
@@ -218,7 +244,7 @@ QRect QtSurface::Scaled(const Rect& r) const
 void QtSurface::FillScaled(const QRect& rect, Colour colour)
 {
     // A solid fill of whole pixels, written as the painter would write it.
-    const QRect area = rect.intersected(m_image.rect());
+    const QRect area = rect.intersected(PaintArea());
     const QRgb pixel = PixelOf(colour);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(y)));
@@ -366,7 +392,11 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
         return nullptr;
     if (const Stamp* stamp = m_stamps.Find(m_key))
         return stamp->usable ? stamp : nullptr;
-    if (!m_stamps.ShouldCapture(m_key, kShapeSightings))
+    const bool keep = m_stamps.ShouldCapture(m_key, kShapeSightings);
+    // Under a clip the painter may set a shape's pixels a little differently
+    // (at a scale it cuts the outline before filling it), so a shape is
+    // captured whole and its stamp cut to the clip, kept or not.
+    if (!keep && !m_clipOn)
         return nullptr;
     // Shapes are captured where they are drawn, on a picture of the surface's
     // own size: the painter clips (and phases dashes) at the picture's edges.
@@ -403,17 +433,23 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
         FillUntouched(scratch, box);
     else
         scratch.fill(kStampUntouched);
+    if (!keep) {
+        m_oneOff = std::move(stamp);
+        return m_oneOff.usable ? &m_oneOff : nullptr;
+    }
     const Stamp& stored = m_stamps.Store(m_key, std::move(stamp));
     return stored.usable ? &stored : nullptr;
 }
 
 void QtSurface::PaintShapeStamp(const Stamp& stamp)
 {
-    PaintStamp(m_image, stamp, 0, 0, {PixelOf(m_penSpec.colour), PixelOf(m_brush), PixelOf(m_background)});
+    PaintStamp(m_image, stamp, 0, 0, {PixelOf(m_penSpec.colour), PixelOf(m_brush), PixelOf(m_background)},
+               PaintArea());
 }
 
 void QtSurface::FillRect(const Rect& r, Colour colour)
 {
+    ++m_operations;
     if (m_scale != 1.0)
         return FillScaled(Scaled(r), colour);
     const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -426,6 +462,10 @@ void QtSurface::FillRect(const Rect& r, Colour colour)
 
 void QtSurface::Line(Point from, Point to)
 {
+    ++m_operations;
+    if (MissesClip(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y),
+                   2 * std::max(1, m_penSpec.width) + 2))
+        return;
     BeginKey('L');
     AddToKey(from.x);
     AddToKey(from.y);
@@ -440,6 +480,7 @@ void QtSurface::Line(Point from, Point to)
 
 void QtSurface::Polyline(const Point* points, int count)
 {
+    ++m_operations;
     if (count < 2)
         return;
     UsePenForShapes();
@@ -451,6 +492,7 @@ void QtSurface::Polyline(const Point* points, int count)
 
 void QtSurface::Polygon(const Point* points, int count)
 {
+    ++m_operations;
     if (count < 2)
         return;
     const int n = std::min(count, kMaxPoints);
@@ -462,6 +504,8 @@ void QtSurface::Polygon(const Point* points, int count)
         top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
     }
+    if (MissesClip(left, top, right, bottom, 2 * std::max(1, m_penSpec.width) + 2))
+        return;
     if (n <= kMaxStampedPoints) {
         BeginKey('P');
         for (int i = 0; i < n; ++i) {
@@ -479,7 +523,10 @@ void QtSurface::Polygon(const Point* points, int count)
 
 void QtSurface::Ellipse(const Rect& bounds)
 {
+    ++m_operations;
     const QRect outline = OutlineRect(bounds);
+    if (MissesClip(outline.left(), outline.top(), outline.right(), outline.bottom(), 2 * std::max(1, m_penSpec.width) + 2))
+        return;
     BeginKey('E');
     AddToKey(outline.x());
     AddToKey(outline.y());
@@ -494,7 +541,10 @@ void QtSurface::Ellipse(const Rect& bounds)
 
 void QtSurface::Rectangle(const Rect& bounds)
 {
+    ++m_operations;
     const QRect outline = OutlineRect(bounds);
+    if (MissesClip(outline.left(), outline.top(), outline.right(), outline.bottom(), 2 * std::max(1, m_penSpec.width) + 2))
+        return;
     BeginKey('R');
     AddToKey(outline.x());
     AddToKey(outline.y());
@@ -509,6 +559,7 @@ void QtSurface::Rectangle(const Rect& bounds)
 
 void QtSurface::SetPixel(Point at, Colour colour)
 {
+    ++m_operations;
     if (at.x < 0 || at.y < 0 || at.x >= m_width || at.y >= m_height)
         return;
     if (m_scale != 1.0)
@@ -518,6 +569,8 @@ void QtSurface::SetPixel(Point at, Colour colour)
     // detach the picture from the painter as soon as anyone held a shallow
     // copy. A map of full Traks sets thousands of pixels per redraw, and a
     // one-pixel fill through the painter costs a brush each.
+    if (m_clipOn && !m_clip.contains(at.x, at.y))
+        return;
     auto* line = reinterpret_cast<QRgb*>(const_cast<uchar*>(m_image.constScanLine(at.y)));
     line[at.x] = PixelOf(colour);
 }
@@ -559,6 +612,7 @@ const Stamp* QtSurface::TextStamp(const QString& text, const QRect& rect, int fl
 
 void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
 {
+    ++m_operations;
     if (text == nullptr)
         return;
     const int flags = QtTextFlags(format);
@@ -600,7 +654,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
     }
     if (stamp != nullptr)
         return PaintStamp(m_image, *stamp, rect.left(), rect.top(),
-                          {PixelOf(m_textColour), 0, PixelOf(m_background)});
+                          {PixelOf(m_textColour), 0, PixelOf(m_background)}, PaintArea());
     ApplyFont();
     ApplyBackground();
     m_painter.setPen(ToQColor(m_textColour));
@@ -611,6 +665,7 @@ void QtSurface::DrawText(const char* text, const Rect& r, unsigned format)
 
 void QtSurface::DrawBitmap(int bitmapId, int x, int y)
 {
+    ++m_operations;
     const QImage* bitmap = BitmapResource(bitmapId);
     if (bitmap == nullptr)
         return;

@@ -57,6 +57,8 @@ public:
     void SetPixel(Point at, Colour colour) override;
     void DrawText(const char* text, const Rect& rect, unsigned format) override;
     void DrawBitmap(int bitmapId, int x, int y) override;
+    bool SetClip(const Rect* rect) override;
+    unsigned long long Operations() const override { return m_operations; }
 
     // "Arial" at the given points, as the display resources make their fonts:
     // Liberation Sans (metric-compatible) at 96 dots per inch.
@@ -88,6 +90,10 @@ private:
     void BeginKey(char operation);
     void AddToKey(int value);
     void PaintShapeStamp(const Stamp& stamp);
+    // Whether a shape within these logical bounds (and margin) misses the clip
+    // entirely, so that it need not be looked up or drawn at all.
+    bool MissesClip(int left, int top, int right, int bottom, int margin) const;
+    QRect PaintArea() const { return m_clipOn ? m_clip : m_image.rect(); }
 
     int m_width;
     int m_height;
@@ -109,6 +115,10 @@ private:
     Colour m_textColour = 0;
 
     bool m_stamping = true;
+    bool m_clipOn = false;
+    QRect m_clip;  // panel pixels, inside the picture
+    Stamp m_oneOff;  // a shape drawn under the clip but not kept
+    unsigned long long m_operations = 0;
     StampCache m_stamps;
     std::string m_key;  // reused: no allocation per operation
     std::string m_shapeKey;
