@@ -191,30 +191,33 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
         m_display.DrawAreas(m_undrawnAreas);
         m_undrawnAreas = 0;
     }
-    QRegion changed;
+    m_changed.clear();
     for (int area = 0; area < 3; ++area) {
         if ((m_pendingAreas & kAreaBits[area]) == 0)
             continue;
         const QRect place = AreaRect(area);
         if (m_shownValid[area])
-            changed += platform::ChangedParts(AreaImage(area), m_shown[area]).translated(place.topLeft());
+            platform::AppendChangedParts(AreaImage(area), m_shown[area], place.topLeft(), m_changed);
         else
-            changed += place;
+            m_changed.push_back(place);
     }
     if ((m_pendingAreas & kAreaLower) != 0 && m_gps.IsFixValid()) {
         static bool s_traced = false;
         platform::TraceOnce(s_traced, "lower area drawn with a fix");
     }
     m_pendingAreas = 0;
-    if (changed.isEmpty())
+    if (m_changed.empty())
         return;
     if (m_direct) {
         // A window not shown now is painted whole when it is shown again.
         const QWindow* window = windowHandle();
         if (isVisible() && window != nullptr && window->isExposed())
-            PutRegion(changed);
+            PutParts(m_changed);
         return;
     }
+    QRegion changed;
+    for (const QRect& r : m_changed)
+        changed += r;
     // At an epoch's end nothing more is coming, so the paint need not wait
     // for a turn of the loop of its own.
     if (now)
@@ -433,12 +436,20 @@ QPaintEngine* CMainDisplayDlg::paintEngine() const
     return m_direct ? nullptr : QDialog::paintEngine();
 }
 
-template <typename PaintPart>
-void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPart)
+namespace {
+// Whichever way the first put goes, it is traced once.
+bool s_firstPutTraced = false;
+}  // namespace
+
+template <typename Parts, typename PaintPart>
+void CMainDisplayDlg::PaintAreas(const Parts& parts, const PaintPart& paintPart)
 {
     for (int area = 0; area < 3; ++area) {
         const QRect place = AreaRect(area);
-        if (!region.intersects(place))
+        bool touched = false;
+        for (const QRect& r : parts)
+            touched = touched || r.intersects(place);
+        if (!touched)
             continue;
         const QImage& image = AreaImage(area);
         QImage& shown = m_shown[area];
@@ -447,7 +458,7 @@ void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPa
             m_shownValid[area] = false;
         }
         bool whole = false;
-        for (const QRect& r : region) {
+        for (const QRect& r : parts) {
             const QRect part = r & place;
             if (part.isEmpty())
                 continue;
@@ -467,12 +478,21 @@ void CMainDisplayDlg::PaintAreas(const QRegion& region, const PaintPart& paintPa
 
 void CMainDisplayDlg::PutRegion(const QRegion& region)
 {
-    static bool s_traced = false;
-    platform::TraceOnce(s_traced, "main screens' first put");
+    platform::TraceOnce(s_firstPutTraced, "main screens' first put");
     ++m_paintCount;
     for (const QRect& r : region - AreasRegion())
         m_direct->FillBlack(r);
     PaintAreas(region, [this](const QImage& image, const QRect& place, const QRect& part) {
+        m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());
+    });
+    m_direct->Flush();
+}
+
+void CMainDisplayDlg::PutParts(const std::vector<QRect>& parts)
+{
+    platform::TraceOnce(s_firstPutTraced, "main screens' first put");
+    ++m_paintCount;
+    PaintAreas(parts, [this](const QImage& image, const QRect& place, const QRect& part) {
         m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());
     });
     m_direct->Flush();

@@ -4,6 +4,8 @@
 // finished surfaces.
 #pragma once
 
+#include <vector>
+
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
@@ -98,9 +100,10 @@ private:
     void ShowAreas(unsigned areas);
     void PaintChangedAreas(bool now);
     // Paints each area's parts in the region and notes them as shown.
-    template <typename PaintPart>
-    void PaintAreas(const QRegion& region, const PaintPart& paintPart);
+    template <typename Parts, typename PaintPart>
+    void PaintAreas(const Parts& parts, const PaintPart& paintPart);
     void PutRegion(const QRegion& region);
+    void PutParts(const std::vector<QRect>& parts);  // parts that lie inside the areas
     void ShowFullScreen();
     QRect AreaRect(int area) const;
     QRegion AreasRegion() const;
@@ -130,6 +133,7 @@ private:
     // Each area's pixels as last painted, so that an area drawn again exactly
     // as it was costs no paint (most events redraw the band unchanged).
     QImage m_shown[3];
+    std::vector<QRect> m_changed;  // reused: no allocation per epoch
     bool m_shownValid[3] = {};
     std::unique_ptr<platform::XcbWindowPut> m_direct;
     int m_paintCount = 0;

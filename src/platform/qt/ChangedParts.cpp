@@ -44,11 +44,23 @@ std::int64_t Area(const QRect& r)
 
 QRegion ChangedParts(const QImage& now, const QImage& before)
 {
+    std::vector<QRect> parts;
+    AppendChangedParts(now, before, QPoint(0, 0), parts);
+    QRegion region;
+    for (const QRect& r : parts)
+        region += r;
+    return region;
+}
+
+void AppendChangedParts(const QImage& now, const QImage& before, const QPoint& offset, std::vector<QRect>& out)
+{
     const QRect all(QPoint(0, 0), now.size());
     if (now.isNull())
-        return {};
-    if (before.size() != now.size() || before.format() != now.format() || now.depth() != 32)
-        return QRegion(all);
+        return;
+    if (before.size() != now.size() || before.format() != now.format() || now.depth() != 32) {
+        out.push_back(all.translated(offset));
+        return;
+    }
 
     const int width = now.width();
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
@@ -60,7 +72,6 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
     std::array<Run, kMostBands> runs{};
     std::array<QRect, kMostParts> parts;
     int count = 0;
-    QRegion overflow;
     const auto close = [&](Run& run) {
         if (run.top < 0)
             return;
@@ -68,7 +79,7 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
         if (count < kMostParts)
             parts[static_cast<std::size_t>(count++)] = r;
         else
-            overflow += r;
+            out.push_back(r.translated(offset));
         run = Run{};
     };
 
@@ -125,10 +136,8 @@ QRegion ChangedParts(const QImage& now, const QImage& before)
             }
         }
     }
-    QRegion region = overflow;
     for (int i = 0; i < count; ++i)
-        region += parts[static_cast<std::size_t>(i)];
-    return region;
+        out.push_back(parts[static_cast<std::size_t>(i)].translated(offset));
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <vector>
+
 namespace platform {
 
 // Unchanged runs of at most this many rows between changed ones are sent
@@ -25,5 +27,8 @@ inline constexpr int kChangedPartsMergeSlack = 128;
 // that nearly fill their joint rectangle go as one. Pictures that cannot be
 // compared pixel for pixel (other size, format or depth) differ everywhere.
 QRegion ChangedParts(const QImage& now, const QImage& before);
+// The same parts, moved by `offset` and appended to `out` as they are found
+// (they may overlap): a region made of them costs more than the comparison.
+void AppendChangedParts(const QImage& now, const QImage& before, const QPoint& offset, std::vector<QRect>& out);
 
 }  // namespace platform
