@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -236,7 +235,8 @@ void CSpeedGauge::DrawOver(platform::Surface& surface, const ScreenColours& colo
 {
     const SpeedScreenInput& was = shown.in;
     const auto readoutFits = [](const SpeedScreenInput& i) {
-        return std::abs(i.speed) <= kReadoutSpeedLimit && std::fabs(i.maxSpeed) <= kReadoutMaxLimit;
+        return i.speed >= -kReadoutSpeedLimit && i.speed <= kReadoutSpeedLimit &&
+               std::fabs(i.maxSpeed) <= kReadoutMaxLimit;
     };
     // Anything else that drew on the surface, another look, a press or a
     // change between readout and marked sign: the dial is drawn whole.
