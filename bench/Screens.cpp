@@ -243,6 +243,35 @@ void BM_SpeedScreen(benchmark::State& state)
 }
 BENCHMARK(BM_SpeedScreen);
 
+// The dial on the way up and down, an epoch apart: whole (0) or repainting
+// only what changed (1), as on the main screens.
+void BM_SpeedScreenMoving(benchmark::State& state)
+{
+    Scene scene;
+    const ScreenColours colours = ScreenColours::From(scene.settings);
+    const bool repaint = state.range(0) != 0;
+    SpeedDialShown shown;
+    SpeedScreenInput in;
+    int step = 0;
+    double top = 0.0;
+    for (auto _ : state) {
+        // 0.3 units an epoch, up to 120 and back, as a car at ten fixes a second.
+        const double v = 60.0 + 60.0 * std::sin(step++ * 0.005);
+        top = std::max(top, v);
+        in.speed = static_cast<int>(v + 0.5);
+        in.recentPeak = v + 3.0;
+        in.maxSpeed = top;
+        in.longitudinal = step % 40 < 20 ? 1.5 : -1.5;
+        const CSpeedGauge gauge(scene.settings, scene.car);
+        if (repaint)
+            gauge.DrawOver(scene.upper, colours, in, shown);
+        else
+            gauge.Draw(scene.upper, colours, in);
+        benchmark::DoNotOptimize(scene.upper.Image().constBits());
+    }
+}
+BENCHMARK(BM_SpeedScreenMoving)->Arg(0)->Arg(1);
+
 void BM_AccelerationScreen(benchmark::State& state)
 {
     Scene scene;

@@ -319,6 +319,9 @@ void CSpeedGauge::DrawScale(platform::Surface& surface, const ScreenColours& col
         char label[16];
         std::snprintf(label, sizeof label, "%d", v);
         const Point at = DialPoint(v, 60);
+        // A label of the small font centred on its point stays well inside this.
+        if (surface.OutsideClip({at.x - 24, at.y - 14, at.x + 25, at.y + 15}))
+            continue;
         surface.DrawText(label, {at.x, at.y, at.x, at.y}, kCentredOnPoint);
     }
 

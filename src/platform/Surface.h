@@ -77,6 +77,9 @@ public:
     // surface that cannot keep it there says false, and then a caller draws
     // everything whole.
     virtual bool SetClip(const Rect* rect) { return rect == nullptr; }
+    // Whether drawing inside the rectangle would be cut away whole by the
+    // clip, so that a caller may leave out what it would cost to draw there.
+    virtual bool OutsideClip(const Rect& /*rect*/) const { return false; }
     // How many drawing operations the surface has carried out, so that a
     // screen repainting only what changed can tell that nothing else drew
     // over it meanwhile; 0 where nobody counts.

@@ -210,6 +210,11 @@ bool QtSurface::SetClip(const Rect* rect)
     return true;
 }
 
+bool QtSurface::OutsideClip(const Rect& rect) const
+{
+    return MissesClip(rect.left, rect.top, rect.right - 1, rect.bottom - 1, 0);
+}
+
 bool QtSurface::MissesClip(int left, int top, int right, int bottom, int margin) const
 {
     if (!m_clipOn)
@@ -393,10 +398,10 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     if (const Stamp* stamp = m_stamps.Find(m_key))
         return stamp->usable ? stamp : nullptr;
     const bool keep = m_stamps.ShouldCapture(m_key, kShapeSightings);
-    // Under a clip the painter may set a shape's pixels a little differently
-    // (at a scale it cuts the outline before filling it), so a shape is
+    // Under a clip at a scale the painter may set a shape's pixels a little
+    // differently (it cuts the outline before filling it), so such a shape is
     // captured whole and its stamp cut to the clip, kept or not.
-    if (!keep && !m_clipOn)
+    if (!keep && !(m_clipOn && m_scale != 1.0))
         return nullptr;
     // Shapes are captured where they are drawn, on a picture of the surface's
     // own size: the painter clips (and phases dashes) at the picture's edges.

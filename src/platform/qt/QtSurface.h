@@ -58,6 +58,7 @@ public:
     void DrawText(const char* text, const Rect& rect, unsigned format) override;
     void DrawBitmap(int bitmapId, int x, int y) override;
     bool SetClip(const Rect* rect) override;
+    bool OutsideClip(const Rect& rect) const override;
     unsigned long long Operations() const override { return m_operations; }
 
     // "Arial" at the given points, as the display resources make their fonts:
