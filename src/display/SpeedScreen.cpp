@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "appearance/DisplaySpeeds.h"
@@ -192,18 +190,6 @@ void CSpeedGauge::Draw(platform::Surface& surface, const ScreenColours& colours,
     DrawUpperPadHighlight(surface, in.padZone, colours.background);
 }
 
-bool CSpeedGauge::SameLook(const CSpeedGauge& o) const
-{
-    return std::equal(std::begin(m_economySpeed), std::end(m_economySpeed), std::begin(o.m_economySpeed)) &&
-           std::equal(std::begin(m_torqueSpeed), std::end(m_torqueSpeed), std::begin(o.m_torqueSpeed)) &&
-           std::equal(std::begin(m_powerSpeed), std::end(m_powerSpeed), std::begin(o.m_powerSpeed)) &&
-           m_degPerUnit == o.m_degPerUnit && m_riseStep == o.m_riseStep && m_riseOffset == o.m_riseOffset &&
-           m_fallStep == o.m_fallStep && m_fallOffset == o.m_fallOffset && m_factor == o.m_factor &&
-           m_dialTop == o.m_dialTop && m_greenEnd == o.m_greenEnd && m_yellowStart == o.m_yellowStart &&
-           m_yellowEnd == o.m_yellowEnd && m_redStart == o.m_redStart && m_economy == o.m_economy &&
-           m_performance == o.m_performance && std::strcmp(m_unitName, o.m_unitName) == 0;
-}
-
 platform::Rect CSpeedGauge::BandBounds(int from, int to) const
 {
     // The segments from whole speed `from` to `to`: their corners bound them.
@@ -241,7 +227,7 @@ void CSpeedGauge::DrawOver(platform::Surface& surface, const ScreenColours& colo
     // Anything else that drew on the surface, another look, a press or a
     // change between readout and marked sign: the dial is drawn whole.
     const bool whole = shown.surface != &surface || surface.Operations() != shown.operations || !shown.gauge ||
-                       !SameLook(*shown.gauge) || !(colours == shown.colours) ||
+                       !(*this == *shown.gauge) || !(colours == shown.colours) ||
                        in.homePressed != was.homePressed || in.padZone != was.padZone ||
                        (in.markedSpeed < 0.0) != (was.markedSpeed < 0.0) || !readoutFits(in) || !readoutFits(was) ||
                        !std::isfinite(in.recentPeak) || !std::isfinite(in.maxSpeed) ||

@@ -22,7 +22,6 @@ struct SpeedScreenInput {
     int padZone = 0;
 };
 
-class CSpeedGauge;
 struct SpeedDialShown;
 
 // Made for one redraw: everything that follows from the settings and the car
@@ -39,8 +38,8 @@ public:
     // the new picture.
     void DrawOver(platform::Surface& surface, const ScreenColours& colours, const SpeedScreenInput& in,
                   SpeedDialShown& shown) const;
-    // Everything but the inputs that decides the dial's pixels.
-    bool SameLook(const CSpeedGauge& other) const;
+    // The same look: everything but the inputs that decides the dial's pixels.
+    bool operator==(const CSpeedGauge& other) const = default;
 
     // Where the dial puts speed v at radius r (upper-screen pixels).
     platform::Point DialPoint(double v, double radius) const;

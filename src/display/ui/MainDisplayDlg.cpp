@@ -436,11 +436,6 @@ QPaintEngine* CMainDisplayDlg::paintEngine() const
     return m_direct ? nullptr : QDialog::paintEngine();
 }
 
-namespace {
-// Whichever way the first put goes, it is traced once.
-bool s_firstPutTraced = false;
-}  // namespace
-
 template <typename Parts, typename PaintPart>
 void CMainDisplayDlg::PaintAreas(const Parts& parts, const PaintPart& paintPart)
 {
@@ -478,19 +473,16 @@ void CMainDisplayDlg::PaintAreas(const Parts& parts, const PaintPart& paintPart)
 
 void CMainDisplayDlg::PutRegion(const QRegion& region)
 {
-    platform::TraceOnce(s_firstPutTraced, "main screens' first put");
-    ++m_paintCount;
     for (const QRect& r : region - AreasRegion())
         m_direct->FillBlack(r);
-    PaintAreas(region, [this](const QImage& image, const QRect& place, const QRect& part) {
-        m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());
-    });
-    m_direct->Flush();
+    PutParts(region);
 }
 
-void CMainDisplayDlg::PutParts(const std::vector<QRect>& parts)
+template <typename Parts>
+void CMainDisplayDlg::PutParts(const Parts& parts)
 {
-    platform::TraceOnce(s_firstPutTraced, "main screens' first put");
+    static bool s_traced = false;
+    platform::TraceOnce(s_traced, "main screens' first put");
     ++m_paintCount;
     PaintAreas(parts, [this](const QImage& image, const QRect& place, const QRect& part) {
         m_direct->Put(image, part.translated(-place.topLeft()), part.topLeft());

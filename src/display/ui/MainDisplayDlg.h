@@ -103,7 +103,9 @@ private:
     template <typename Parts, typename PaintPart>
     void PaintAreas(const Parts& parts, const PaintPart& paintPart);
     void PutRegion(const QRegion& region);
-    void PutParts(const std::vector<QRect>& parts);  // parts that lie inside the areas
+    // Parts of the areas (what they leave of the window is not filled).
+    template <typename Parts>
+    void PutParts(const Parts& parts);
     void ShowFullScreen();
     QRect AreaRect(int area) const;
     QRegion AreasRegion() const;
