@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -213,9 +214,13 @@ void BM_ChangedParts(benchmark::State& state)
         state.SkipWithError("the second epoch changed nothing on the screens");
         return;
     }
+    // As the window finds them: appended to one list, reused.
+    std::vector<QRect> parts;
     for (auto _ : state) {
+        parts.clear();
         for (int area = 0; area < 3; ++area)
-            benchmark::DoNotOptimize(platform::ChangedParts(*now[area], before[area]));
+            platform::AppendChangedParts(*now[area], before[area], QPoint(0, 0), parts);
+        benchmark::DoNotOptimize(parts.data());
     }
     state.counters["pixels"] = pixels;
     state.counters["rects"] = rects;
