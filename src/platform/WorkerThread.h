@@ -16,6 +16,15 @@ enum class ThreadPriority {
     JustAboveIdle,  // the device's level 6: a raised nice value here
 };
 
+// Where the scheduler may run a worker. A worker that wakes its starter at
+// every epoch costs less on the starter's own core: the wake-up is a local
+// one, the data it hands over is still in that core's cache, and only one
+// core leaves its idle state per epoch instead of two.
+enum class ThreadPlacement {
+    Anywhere,       // every processor the program may use
+    BesideStarter,  // the starting thread and the worker share its current core
+};
+
 class WorkerThread {
 public:
     using Body = std::function<int(MessageQueue&)>;
@@ -27,7 +36,11 @@ public:
 
     // False when the thread is still running or cannot be created. A thread
     // that has ended can be started again with an empty queue.
-    bool Start(Body body, ThreadPriority priority = ThreadPriority::Normal);
+    // BesideStarter keeps the calling thread on its current core as well;
+    // where the program may use one processor only, or the system refuses,
+    // both run wherever they are put.
+    bool Start(Body body, ThreadPriority priority = ThreadPriority::Normal,
+               ThreadPlacement placement = ThreadPlacement::Anywhere);
 
     bool Post(unsigned id, WParam wParam = 0, LParam lParam = 0);
 

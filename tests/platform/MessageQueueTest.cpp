@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sched.h>
 
 #include <chrono>
 #include <thread>
@@ -114,4 +115,55 @@ TEST(WorkerThread, PostsFailAfterTheBodyEndsAndARestartAcceptsThemAgain)
     ASSERT_TRUE(worker.Start(body));
     EXPECT_TRUE(worker.Post(1029));
     worker.Join();
+}
+
+namespace {
+
+cpu_set_t OwnMask()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    EXPECT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    return mask;
+}
+
+}  // namespace
+
+TEST(WorkerThread, AWorkerBesideItsStarterSharesOneCoreAndLaterOnesGetThemAll)
+{
+    const cpu_set_t all = OwnMask();
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "one processor: nothing to share";
+    // A thread of its own starts the pair, so the test's thread keeps its cores.
+    std::thread starter([&all] {
+        platform::WorkerThread beside;
+        cpu_set_t workerMask;
+        CPU_ZERO(&workerMask);
+        ASSERT_TRUE(beside.Start(
+            [&workerMask](MessageQueue&) {
+                sched_getaffinity(0, sizeof workerMask, &workerMask);
+                return 0;
+            },
+            platform::ThreadPriority::Normal, platform::ThreadPlacement::BesideStarter));
+        beside.Join();
+        const cpu_set_t starterMask = OwnMask();
+        EXPECT_EQ(CPU_COUNT(&starterMask), 1);
+        EXPECT_TRUE(CPU_EQUAL(&starterMask, &workerMask)) << "the worker runs on the starter's core";
+
+        // A search started from the pinned thread may use every core again.
+        platform::WorkerThread anywhere;
+        cpu_set_t laterMask;
+        CPU_ZERO(&laterMask);
+        ASSERT_TRUE(anywhere.Start(
+            [&laterMask](MessageQueue&) {
+                sched_getaffinity(0, sizeof laterMask, &laterMask);
+                return 0;
+            },
+            platform::ThreadPriority::JustAboveIdle));
+        anywhere.Join();
+        EXPECT_TRUE(CPU_EQUAL(&laterMask, &all));
+    });
+    starter.join();
+    const cpu_set_t after = OwnMask();
+    EXPECT_TRUE(CPU_EQUAL(&after, &all));
 }

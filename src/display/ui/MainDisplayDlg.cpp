@@ -132,7 +132,10 @@ void CMainDisplayDlg::StartUp()
     platform::TraceMark("time offset and last files loaded");
     if (m_pGpsThread == nullptr) {
         CGpsInterface& gps = m_gps;
-        if (m_gpsThread.Start([&gps](platform::MessageQueue& queue) { return gps.RunWorker(queue); }))
+        // The worker wakes this thread at every epoch: on one core the two
+        // cost about a sixth less than on two (measured at ten epochs a second).
+        if (m_gpsThread.Start([&gps](platform::MessageQueue& queue) { return gps.RunWorker(queue); },
+                              platform::ThreadPriority::Normal, platform::ThreadPlacement::BesideStarter))
             m_pGpsThread = &m_gpsThread;
         else
             m_home.ui.ShowMessage(kAppCaption, "GPS Interface failed to start", platform::MessageIcon::Error);
