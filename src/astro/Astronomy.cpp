@@ -1,4 +1,5 @@
 #include "astro/Astronomy.h"
+#include "astro/IntFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,15 +54,23 @@ HorizonPosition Observe(const EquatorialPosition& body, double d, const AstroInp
 
 bool ReadDate(const char* text, int& day, int& month, int& year)
 {
-    if (text == nullptr || std::sscanf(text, "%d/%d/%d", &day, &month, &year) != 3)
+    int fields[3] = {};
+    if (ReadIntFields(text, '/', fields, 3) != 3)
         return false;
+    day = fields[0];
+    month = fields[1];
+    year = fields[2];
     return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 0 && year <= 99;
 }
 
 bool ReadTime(const char* text, int& hour, int& minute, int& second)
 {
-    if (text == nullptr || std::sscanf(text, "%d:%d:%d", &hour, &minute, &second) != 3)
+    int fields[3] = {};
+    if (ReadIntFields(text, ':', fields, 3) != 3)
         return false;
+    hour = fields[0];
+    minute = fields[1];
+    second = fields[2];
     return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60;
 }
 
@@ -86,14 +95,12 @@ bool ReadPosition(const char* text, bool longitude, double& radians)
 // event not found stays 00:00:00; one that has fallen before the date too.
 void CopyEventText(const char* from, int shiftDays, char* to)
 {
-    int hours = 0;
-    int minutes = 0;
-    if (shiftDays == 0 || std::sscanf(from, "%d:%d", &hours, &minutes) != 2 ||
-        (hours == 0 && minutes == 0)) {
+    int fields[2] = {};
+    if (shiftDays == 0 || ReadIntFields(from, ':', fields, 2) != 2 || (fields[0] == 0 && fields[1] == 0)) {
         std::snprintf(to, kEventTextChars, "%s", from);
         return;
     }
-    CAstronomy::WriteEventText(std::max(0, hours * 60 + minutes - shiftDays * kMinutesPerDay), to);
+    CAstronomy::WriteEventText(std::max(0, fields[0] * 60 + fields[1] - shiftDays * kMinutesPerDay), to);
 }
 
 void WriteSunTexts(const SunEvents& events, char* riseText, char* setText)

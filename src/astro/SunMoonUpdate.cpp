@@ -1,4 +1,5 @@
 #include "astro/SunMoonUpdate.h"
+#include "astro/IntFields.h"
 
 #include <cstdio>
 
@@ -79,11 +80,10 @@ void UpdateSunRiseSet(const AstroInputs& at, const CTimeDate& localNow, int offs
 CTimeDate MoonMoment(const char* text, const char* gpsDate, const CTimeDate& localNow,
                      int offsetSeconds)
 {
-    int hours = 0;
-    int minutes = 0;
-    if (std::sscanf(text, "%d:%d", &hours, &minutes) != 2 || (hours == 0 && minutes == 0))
+    int fields[2] = {};
+    if (ReadIntFields(text, ':', fields, 2) != 2 || (fields[0] == 0 && fields[1] == 0))
         return MomentAfter(localNow.DateText(), 0);
-    return MomentAfter(gpsDate, (hours * 60 + minutes) * 60 + offsetSeconds);
+    return MomentAfter(gpsDate, (fields[0] * 60 + fields[1]) * 60 + offsetSeconds);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "astro/TimeDate.h"
+#include "astro/IntFields.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -57,12 +58,16 @@ void ParseTime(const char* text, int& hour, int& minute, int& second)
     if (text == nullptr) {
         return;
     }
+    int fields[3] = {hour, minute, second};
     if (std::strlen(text) >= 8) {
-        std::sscanf(text, "%2d:%2d:%2d", &hour, &minute, &second);
+        ReadIntFields(text, ':', fields, 3, 2);
     } else {
-        std::sscanf(text, "%2d:%2d", &hour, &minute);
-        second = 0;
+        ReadIntFields(text, ':', fields, 2, 2);
+        fields[2] = 0;
     }
+    hour = fields[0];
+    minute = fields[1];
+    second = fields[2];
 }
 
 // "dd?dd?dd" with the separator at 2 and 5.
@@ -184,7 +189,11 @@ void CTimeDate::SetDateText(const char* text)
     if (text == nullptr) {
         return;
     }
-    std::sscanf(text, "%2d/%2d/%2d", &m_day, &m_month, &m_year);
+    int fields[3] = {m_day, m_month, m_year};
+    ReadIntFields(text, '/', fields, 3, 2);
+    m_day = fields[0];
+    m_month = fields[1];
+    m_year = fields[2];
     std::snprintf(m_dateText, sizeof m_dateText, "%s", text);
 }
 
@@ -224,7 +233,11 @@ int CTimeDate::Compare(const char* dateText, const char* timeText) const
     int month = 0;
     int year = 0;
     if (dateText != nullptr) {
-        std::sscanf(dateText, "%2d/%2d/%2d", &day, &month, &year);
+        int fields[3] = {};
+        ReadIntFields(dateText, '/', fields, 3, 2);
+        day = fields[0];
+        month = fields[1];
+        year = fields[2];
     }
     char givenDate[40];
     if (!JoinThreeFields(givenDate, sizeof givenDate, year, month, day, '\0'))
