@@ -20,6 +20,13 @@ bool ScanInt(const char* text, std::int32_t& out)
         out = value;
         return true;
     }
+    // An empty field (a satellite without a signal) or one that starts with
+    // neither a blank, a sign nor a digit is no number to scanf either, and
+    // is met at every epoch: no need to start the scanner for it.
+    const char first = *text;
+    if (first != ' ' && (first < '\t' || first > '\r') && first != '+' && first != '-' &&
+        (first < '0' || first > '9'))
+        return false;
     int scanned = 0;
     if (std::sscanf(text, "%d", &scanned) != 1)
         return false;
