@@ -202,24 +202,25 @@ void BM_ChangedParts(benchmark::State& state)
     scene.gps.GetSatellites(scene.sats);
     display.OnGpsEvent(WM_GPS_GSV);
     const QImage* now[] = {&scene.upper.Image(), &scene.band.Image(), &scene.lower.Image()};
+    platform::ShownPicture shown[3];
+    for (int area = 0; area < 3; ++area)
+        shown[area].Painted(before[area], before[area].rect());
+    std::vector<QRect> parts;
+    for (int area = 0; area < 3; ++area)
+        shown[area].AppendChangedParts(*now[area], QPoint(0, 0), parts);
     double pixels = 0;
-    double rects = 0;
-    for (int area = 0; area < 3; ++area) {
-        for (const QRect& r : platform::ChangedParts(*now[area], before[area])) {
-            pixels += r.width() * r.height();
-            ++rects;
-        }
-    }
+    for (const QRect& r : parts)
+        pixels += r.width() * r.height();
+    const double rects = static_cast<double>(parts.size());
     if (pixels == 0) {
         state.SkipWithError("the second epoch changed nothing on the screens");
         return;
     }
     // As the window finds them: appended to one list, reused.
-    std::vector<QRect> parts;
     for (auto _ : state) {
         parts.clear();
         for (int area = 0; area < 3; ++area)
-            platform::AppendChangedParts(*now[area], before[area], QPoint(0, 0), parts);
+            shown[area].AppendChangedParts(*now[area], QPoint(0, 0), parts);
         benchmark::DoNotOptimize(parts.data());
     }
     state.counters["pixels"] = pixels;

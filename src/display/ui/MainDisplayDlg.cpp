@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 #include "display/PanelLayout.h"
@@ -95,8 +94,8 @@ void CMainDisplayDlg::resizeEvent(QResizeEvent* e)
     m_display.DrawUpper();
     m_display.DrawLower();
     m_display.DrawBand();
-    for (bool& valid : m_shownValid)
-        valid = false;
+    for (platform::ShownPicture& shown : m_shown)
+        shown.Forget();
     update();
 }
 
@@ -199,10 +198,7 @@ void CMainDisplayDlg::PaintChangedAreas(bool now)
         if ((m_pendingAreas & kAreaBits[area]) == 0)
             continue;
         const QRect place = AreaRect(area);
-        if (m_shownValid[area])
-            platform::AppendChangedParts(AreaImage(area), m_shown[area], place.topLeft(), m_changed);
-        else
-            m_changed.push_back(place);
+        m_shown[area].AppendChangedParts(AreaImage(area), place.topLeft(), m_changed);
     }
     if ((m_pendingAreas & kAreaLower) != 0 && m_gps.IsFixValid()) {
         static bool s_traced = false;
@@ -450,27 +446,15 @@ void CMainDisplayDlg::PaintAreas(const Parts& parts, const PaintPart& paintPart)
         if (!touched)
             continue;
         const QImage& image = AreaImage(area);
-        QImage& shown = m_shown[area];
-        if (shown.size() != image.size() || shown.format() != image.format()) {
-            shown = QImage(image.size(), image.format());
-            m_shownValid[area] = false;
-        }
-        bool whole = false;
         for (const QRect& r : parts) {
             const QRect part = r & place;
             if (part.isEmpty())
                 continue;
             paintPart(image, place, part);
-            whole = whole || part == place;
-            // The copy follows the screen part by part, so what was not
+            // What is known follows the screen part by part, so what was not
             // painted now is still known as it was painted before.
-            const QRect inArea = part.translated(-place.topLeft());
-            const auto bytes = static_cast<std::size_t>(inArea.width()) * 4u;
-            for (int y = inArea.top(); y <= inArea.bottom(); ++y)
-                std::memcpy(shown.scanLine(y) + inArea.left() * 4, image.constScanLine(y) + inArea.left() * 4, bytes);
+            m_shown[area].Painted(image, part.translated(-place.topLeft()));
         }
-        // An area is known only once it has been painted whole.
-        m_shownValid[area] = m_shownValid[area] || whole;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "display/MainDisplay.h"
 #include "platform/WorkerThread.h"
+#include "platform/qt/ChangedParts.h"
 #include "platform/qt/QtWindowReceiver.h"
 #include "platform/qt/XcbWindowPut.h"
 
@@ -132,11 +133,10 @@ private:
     QBasicTimer m_paintTimer;
     unsigned m_pendingAreas = 0;
     unsigned m_undrawnAreas = 0;  // GPS events' areas not yet drawn
-    // Each area's pixels as last painted, so that an area drawn again exactly
-    // as it was costs no paint (most events redraw the band unchanged).
-    QImage m_shown[3];
+    // What each area shows as last painted, so that an area drawn again
+    // exactly as it was costs no paint (most events redraw the band unchanged).
+    platform::ShownPicture m_shown[3];
     std::vector<QRect> m_changed;  // reused: no allocation per epoch
-    bool m_shownValid[3] = {};
     std::unique_ptr<platform::XcbWindowPut> m_direct;
     int m_paintCount = 0;
     CHomeDlg* m_currentHome = nullptr;

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <QImage>
-#include <QRegion>
+#include <QRect>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -21,14 +22,38 @@ inline constexpr int kChangedPartsBandColumns = 16;
 // unchanged pixels more than the two.
 inline constexpr int kChangedPartsMergeSlack = 128;
 
-// The parts of `now` that differ from `before`, in picture coordinates: in
-// each band of columns, runs of changed rows (joined across short unchanged
-// gaps), each as wide as the columns that changed in it; neighbouring runs
-// that nearly fill their joint rectangle go as one. Pictures that cannot be
-// compared pixel for pixel (other size, format or depth) differ everywhere.
-QRegion ChangedParts(const QImage& now, const QImage& before);
-// The same parts, moved by `offset` and appended to `out` as they are found
-// (they may overlap): a region made of them costs more than the comparison.
-void AppendChangedParts(const QImage& now, const QImage& before, const QPoint& offset, std::vector<QRect>& out);
+// What the window shows of one picture, kept as a hash of each row's piece
+// in each band of columns rather than as a copy: a tenth of the memory, and
+// finding what changed reads the new picture only.
+class ShownPicture {
+public:
+    // Nothing of the picture is known to be shown.
+    void Forget();
+
+    // The parts of `now` that differ from what is shown, in picture
+    // coordinates moved by `offset`, appended to `out` as they are found
+    // (they may overlap): in each band, runs of changed rows (joined across
+    // short unchanged gaps) as wide as the band; neighbouring runs that
+    // nearly fill their joint rectangle go as one. What is not known, and a
+    // picture of another size or format than the one shown, differs
+    // everywhere.
+    void AppendChangedParts(const QImage& now, const QPoint& offset, std::vector<QRect>& out) const;
+
+    // The window now shows `part` (picture coordinates) of `now`. A band's
+    // piece of a row that the part covers only in part is no longer known.
+    void Painted(const QImage& now, const QRect& part);
+
+private:
+    bool Fits(const QImage& now) const;
+    std::uint64_t PieceHash(const uchar* row, int band) const;
+
+    QSize m_size;
+    QImage::Format m_format = QImage::Format_Invalid;
+    int m_bandWidth = kChangedPartsBandColumns;
+    int m_bands = 0;
+    bool m_anyKnown = false;
+    // Row by row, one hash for each band; kUnknown where nothing is known.
+    std::vector<std::uint64_t> m_hashes;
+};
 
 }  // namespace platform
