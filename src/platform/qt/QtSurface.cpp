@@ -33,9 +33,13 @@ constexpr int kMaxStampedPoints = 16;
 // the text's box at a fixed place; a text reaching past it is drawn directly.
 // The picture and the place grow with the scale (a factor for each whole
 // step of it).
-constexpr int kTextScratchWidth = 512;
-constexpr int kTextScratchHeight = 192;
-constexpr QPoint kTextOrigin{256, 64};
+// The room around the box is one and a half to two and a half times the
+// farthest the main screens' texts reach from its corner (seen: 50 pixels to
+// the left, 150 to the right, 20 up, 55 down); the picture lives as long as
+// the program, so it is kept to that and to the largest shape capture.
+constexpr int kTextScratchWidth = 384;
+constexpr int kTextScratchHeight = 128;
+constexpr QPoint kTextOrigin{128, 40};
 constexpr int kMaxScratchFactor = 8;
 // Room around a text's laid-out box for glyphs that overhang it; a clipped
 // text lies inside it too.
@@ -411,8 +415,11 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
     QImage& shared = TextScratch(m_scratchFactor);
     QImage view;
     QImage* target = &m_scratch;
-    if (shared.width() >= m_image.width() && shared.height() >= m_image.height()) {
-        view = QImage(shared.bits(), m_image.width(), m_image.height(), shared.bytesPerLine(), QImage::Format_RGB32);
+    // Laid out with rows as long as the surface's own, the picture needs no
+    // more of the scratch's memory than the surface's size.
+    const qsizetype rowBytes = static_cast<qsizetype>(m_image.width()) * 4;
+    if (rowBytes * m_image.height() <= shared.sizeInBytes()) {
+        view = QImage(shared.bits(), m_image.width(), m_image.height(), rowBytes, QImage::Format_RGB32);
         target = &view;
     } else if (m_scratch.size() != m_image.size()) {
         m_scratch = QImage(m_image.size(), QImage::Format_RGB32);
