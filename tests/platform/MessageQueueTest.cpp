@@ -127,6 +127,22 @@ cpu_set_t OwnMask()
     return mask;
 }
 
+// The processors a worker started from this thread may run on.
+cpu_set_t WorkersMask(platform::ThreadPriority priority, platform::ThreadPlacement placement)
+{
+    platform::WorkerThread worker;
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    EXPECT_TRUE(worker.Start(
+        [&mask](MessageQueue&) {
+            sched_getaffinity(0, sizeof mask, &mask);
+            return 0;
+        },
+        priority, placement));
+    worker.Join();
+    return mask;
+}
+
 }  // namespace
 
 TEST(WorkerThread, AWorkerBesideItsStarterSharesOneCoreAndLaterOnesGetThemAll)
@@ -136,31 +152,15 @@ TEST(WorkerThread, AWorkerBesideItsStarterSharesOneCoreAndLaterOnesGetThemAll)
         GTEST_SKIP() << "one processor: nothing to share";
     // A thread of its own starts the pair, so the test's thread keeps its cores.
     std::thread starter([&all] {
-        platform::WorkerThread beside;
-        cpu_set_t workerMask;
-        CPU_ZERO(&workerMask);
-        ASSERT_TRUE(beside.Start(
-            [&workerMask](MessageQueue&) {
-                sched_getaffinity(0, sizeof workerMask, &workerMask);
-                return 0;
-            },
-            platform::ThreadPriority::Normal, platform::ThreadPlacement::BesideStarter));
-        beside.Join();
+        const cpu_set_t workerMask =
+            WorkersMask(platform::ThreadPriority::Normal, platform::ThreadPlacement::BesideStarter);
         const cpu_set_t starterMask = OwnMask();
         EXPECT_EQ(CPU_COUNT(&starterMask), 1);
         EXPECT_TRUE(CPU_EQUAL(&starterMask, &workerMask)) << "the worker runs on the starter's core";
 
         // A search started from the pinned thread may use every core again.
-        platform::WorkerThread anywhere;
-        cpu_set_t laterMask;
-        CPU_ZERO(&laterMask);
-        ASSERT_TRUE(anywhere.Start(
-            [&laterMask](MessageQueue&) {
-                sched_getaffinity(0, sizeof laterMask, &laterMask);
-                return 0;
-            },
-            platform::ThreadPriority::JustAboveIdle));
-        anywhere.Join();
+        const cpu_set_t laterMask =
+            WorkersMask(platform::ThreadPriority::JustAboveIdle, platform::ThreadPlacement::Anywhere);
         EXPECT_TRUE(CPU_EQUAL(&laterMask, &all));
     });
     starter.join();
