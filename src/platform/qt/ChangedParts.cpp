@@ -15,8 +15,10 @@ constexpr int kMostParts = 128;
 // shown pixels are not known.
 constexpr std::uint64_t kUnknown = 0;
 
-// One per word of a piece, so that moving pixels within it changes the hash;
-// none equals two pixels of an opaque picture, whose alpha bytes are 0xFF.
+// One per word of a piece, so that moving pixels within it changes the hash.
+// A word equal to its salt would make its product zero whatever its partner
+// holds; no salt has an alpha byte of 0xFF, which every pixel of an opaque
+// picture has, so that cannot happen.
 constexpr std::array<std::uint64_t, 8> kSalt = {
     0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull, 0x082EFA98EC4E6C89ull,
     0x452821E638D01377ull, 0xBE5466CF34E90C6Cull, 0xC0AC29B7C97C50DDull, 0x3F84D5B5B5470917ull,
