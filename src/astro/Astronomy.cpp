@@ -54,23 +54,15 @@ HorizonPosition Observe(const EquatorialPosition& body, double d, const AstroInp
 
 bool ReadDate(const char* text, int& day, int& month, int& year)
 {
-    int fields[3] = {};
-    if (ReadIntFields(text, '/', fields, 3) != 3)
+    if (ReadThreeFields(text, '/', day, month, year) != 3)
         return false;
-    day = fields[0];
-    month = fields[1];
-    year = fields[2];
     return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 0 && year <= 99;
 }
 
 bool ReadTime(const char* text, int& hour, int& minute, int& second)
 {
-    int fields[3] = {};
-    if (ReadIntFields(text, ':', fields, 3) != 3)
+    if (ReadThreeFields(text, ':', hour, minute, second) != 3)
         return false;
-    hour = fields[0];
-    minute = fields[1];
-    second = fields[2];
     return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60;
 }
 

@@ -12,3 +12,14 @@
 // Digits past the ninth are read but not added, so a number far out of any
 // range stays far out of range instead of overflowing.
 int ReadIntFields(const char* text, char separator, int* values, int count, int maxChars = 0);
+
+// The same for three numbers, each read into a variable of its own.
+inline int ReadThreeFields(const char* text, char separator, int& a, int& b, int& c, int maxChars = 0)
+{
+    int values[3] = {a, b, c};
+    const int read = ReadIntFields(text, separator, values, 3, maxChars);
+    a = values[0];
+    b = values[1];
+    c = values[2];
+    return read;
+}

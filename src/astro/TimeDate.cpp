@@ -58,16 +58,15 @@ void ParseTime(const char* text, int& hour, int& minute, int& second)
     if (text == nullptr) {
         return;
     }
-    int fields[3] = {hour, minute, second};
     if (std::strlen(text) >= 8) {
-        ReadIntFields(text, ':', fields, 3, 2);
+        ReadThreeFields(text, ':', hour, minute, second, 2);
     } else {
+        int fields[2] = {hour, minute};
         ReadIntFields(text, ':', fields, 2, 2);
-        fields[2] = 0;
+        hour = fields[0];
+        minute = fields[1];
+        second = 0;
     }
-    hour = fields[0];
-    minute = fields[1];
-    second = fields[2];
 }
 
 // "dd?dd?dd" with the separator at 2 and 5.
@@ -189,11 +188,7 @@ void CTimeDate::SetDateText(const char* text)
     if (text == nullptr) {
         return;
     }
-    int fields[3] = {m_day, m_month, m_year};
-    ReadIntFields(text, '/', fields, 3, 2);
-    m_day = fields[0];
-    m_month = fields[1];
-    m_year = fields[2];
+    ReadThreeFields(text, '/', m_day, m_month, m_year, 2);
     std::snprintf(m_dateText, sizeof m_dateText, "%s", text);
 }
 
@@ -233,11 +228,7 @@ int CTimeDate::Compare(const char* dateText, const char* timeText) const
     int month = 0;
     int year = 0;
     if (dateText != nullptr) {
-        int fields[3] = {};
-        ReadIntFields(dateText, '/', fields, 3, 2);
-        day = fields[0];
-        month = fields[1];
-        year = fields[2];
+        ReadThreeFields(dateText, '/', day, month, year, 2);
     }
     char givenDate[40];
     if (!JoinThreeFields(givenDate, sizeof givenDate, year, month, day, '\0'))

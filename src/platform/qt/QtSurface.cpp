@@ -219,6 +219,11 @@ bool QtSurface::OutsideClip(const Rect& rect) const
     return MissesClip(rect.left, rect.top, rect.right - 1, rect.bottom - 1, 0);
 }
 
+bool QtSurface::ShapeMissesClip(int left, int top, int right, int bottom) const
+{
+    return MissesClip(left, top, right, bottom, StrokeReach() + 2);
+}
+
 bool QtSurface::MissesClip(int left, int top, int right, int bottom, int margin) const
 {
     if (!m_clipOn)
@@ -426,10 +431,9 @@ const Stamp* QtSurface::ShapeStamp(const QRect& bounds, const Paint& paint)
         m_scratch.fill(kStampUntouched);
     }
     QImage& scratch = *target;
-    // A stroke reaches at most its width past the outline (a mitre at the
-    // limit of 2); the edge of the box must stay clean for the stamp to count.
+    // The edge of the box must stay clean for the stamp to count.
     // At a scale the shape is captured through the transform it is drawn with.
-    const int margin = 2 * std::max(1, m_penSpec.width) + 3;
+    const int margin = StrokeReach() + 3;
     const QTransform transform = FrameTransform(ShapeFrame());
     QRect box = bounds.normalized().adjusted(-margin, -margin, margin, margin);
     if (m_scale != 1.0)
@@ -475,8 +479,7 @@ void QtSurface::FillRect(const Rect& r, Colour colour)
 void QtSurface::Line(Point from, Point to)
 {
     ++m_operations;
-    if (MissesClip(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y),
-                   2 * std::max(1, m_penSpec.width) + 2))
+    if (ShapeMissesClip(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)))
         return;
     BeginKey('L');
     AddToKey(from.x);
@@ -516,7 +519,7 @@ void QtSurface::Polygon(const Point* points, int count)
         top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
     }
-    if (MissesClip(left, top, right, bottom, 2 * std::max(1, m_penSpec.width) + 2))
+    if (ShapeMissesClip(left, top, right, bottom))
         return;
     if (n <= kMaxStampedPoints) {
         BeginKey('P');
@@ -537,7 +540,7 @@ void QtSurface::Ellipse(const Rect& bounds)
 {
     ++m_operations;
     const QRect outline = OutlineRect(bounds);
-    if (MissesClip(outline.left(), outline.top(), outline.right(), outline.bottom(), 2 * std::max(1, m_penSpec.width) + 2))
+    if (ShapeMissesClip(outline.left(), outline.top(), outline.right(), outline.bottom()))
         return;
     BeginKey('E');
     AddToKey(outline.x());
@@ -555,7 +558,7 @@ void QtSurface::Rectangle(const Rect& bounds)
 {
     ++m_operations;
     const QRect outline = OutlineRect(bounds);
-    if (MissesClip(outline.left(), outline.top(), outline.right(), outline.bottom(), 2 * std::max(1, m_penSpec.width) + 2))
+    if (ShapeMissesClip(outline.left(), outline.top(), outline.right(), outline.bottom()))
         return;
     BeginKey('R');
     AddToKey(outline.x());

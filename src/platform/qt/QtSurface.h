@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Surface.h"
@@ -94,6 +95,11 @@ private:
     // Whether a shape within these logical bounds (and margin) misses the clip
     // entirely, so that it need not be looked up or drawn at all.
     bool MissesClip(int left, int top, int right, int bottom, int margin) const;
+    // The same for a shape drawn with the pen, whose stroke reaches past them.
+    bool ShapeMissesClip(int left, int top, int right, int bottom) const;
+    // How far a stroke reaches at most past its outline: its width, twice
+    // over at a mitre at the limit of 2.
+    int StrokeReach() const { return 2 * std::max(1, m_penSpec.width); }
     QRect PaintArea() const { return m_clipOn ? m_clip : m_image.rect(); }
 
     int m_width;
