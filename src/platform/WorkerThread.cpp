@@ -32,6 +32,14 @@ std::optional<cpu_set_t> ProgramMask()
     return g_programMask;
 }
 
+bool KeepOwnThreadTo(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
 // The core to share, or -1 when there is nothing to gain or it cannot be had.
 int ShareStartersCore()
 {
@@ -50,21 +58,13 @@ int ShareStartersCore()
             g_programMask = own;
         }
     }
-    if (CPU_COUNT(&own) == 1)
-        return cpu;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    return sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
+    return CPU_COUNT(&own) == 1 || KeepOwnThreadTo(cpu) ? cpu : -1;
 }
 
 void PlaceOwnThread(int cpu)
 {
     if (cpu >= 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
+        KeepOwnThreadTo(cpu);
     } else if (const std::optional<cpu_set_t> wide = ProgramMask()) {
         sched_setaffinity(0, sizeof *wide, &*wide);
     }
